@@ -1,0 +1,38 @@
+# Thin front over CMake presets. `make play` and `make test` install what is missing first.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: all setup configure build play test test-release test-asan bench format clean
+
+all: build
+
+setup:
+	@bash tools/setup.sh
+
+configure: setup
+	@cmake --preset release >/dev/null
+
+build: configure
+	@cmake --build --preset release -j $(JOBS)
+
+play: build
+	./build/release/host/desktop/polyblock --assets assets $(ARGS)
+
+test: test-release test-asan
+
+test-release: build
+	ctest --preset release
+
+test-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+
+bench: build
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.5; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
