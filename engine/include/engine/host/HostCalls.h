@@ -6,6 +6,7 @@
 // scripted table for tests. The game never talks to a backend directly; it goes through
 // callHost() and registers its callbacks with setHostCallback().
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,8 +16,9 @@
 
 namespace engine {
 
-// An argument or a result. std::monostate stands for "no value" (a void result).
-using HostValue = std::variant<std::monostate, bool, int, std::string>;
+// An argument or a result. std::monostate stands for "no value" (a void result); int64_t is a
+// Java long ("J").
+using HostValue = std::variant<std::monostate, bool, int, std::int64_t, std::string>;
 
 struct HostCall {
     std::string className;  // "HostBridge", "HostActivity"
@@ -33,18 +35,34 @@ public:
     virtual std::optional<HostValue> callStatic(const HostCall& call) = 0;
 };
 
-// The backend in use; none installed means every method is missing.
+// The backend in use; none installed means every method is missing. Safe from any thread.
 void setHostBackend(std::shared_ptr<HostBackend> backend);
 std::shared_ptr<HostBackend> hostBackend();
 
 // Convenience over the installed backend.
 std::optional<HostValue> callHost(const HostCall& call);
 
+// Typed reads of a result, with the caller's default when the method is missing or answered
+// with another type.
+bool hostResultBool(const std::optional<HostValue>& result, bool fallback);
+int hostResultInt(const std::optional<HostValue>& result, int fallback);
+std::string hostResultString(const std::optional<HostValue>& result, const std::string& fallback);
+
 // Native callbacks by name ("rr", "awd", "gr", ...). deliverHostCallback may be called from any
 // thread: it copies the arguments and queues the registered handler on the main-thread queue,
-// in arrival order. An unregistered name is ignored.
+// in arrival order. The handler is looked up when the queued work runs, so a name without a
+// handler at that moment is ignored.
 using HostCallbackHandler = std::function<void(const std::vector<HostValue>& args)>;
 void setHostCallback(const std::string& name, HostCallbackHandler handler);
+void clearHostCallback(const std::string& name);
 void deliverHostCallback(const std::string& name, std::vector<HostValue> args);
+
+// Where deliverHostCallback queues its work: the engine's main-thread queue unless replaced
+// (a test may install its own). Passing nullptr restores the engine's queue.
+using MainThreadPoster = std::function<void(std::function<void()>)>;
+void setHostCallbackPoster(MainThreadPoster poster);
+
+// "HostBridge.getConfig(I)Ljava/lang/String;" for log lines.
+std::string describeHostCall(const HostCall& call);
 
 }  // namespace engine

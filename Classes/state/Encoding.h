@@ -1,0 +1,26 @@
+#pragma once
+// Text encodings the leaderboard requests need: percent-encoding for query values, an MD5
+// digest for the request token and Base64 for the stored profile.
+
+#include <string>
+#include <string_view>
+
+namespace encoding {
+
+// Letters, digits and "-._~" stay; a space becomes "+"; every other byte becomes %XX
+// (uppercase hex).
+std::string urlEncode(std::string_view text);
+
+// The inverse of urlEncode (also accepts lowercase hex); a malformed escape is kept as is.
+std::string urlDecode(std::string_view text);
+
+// MD5 (RFC 1321) of the bytes, as 32 lowercase hex digits.
+std::string md5Hex(std::string_view bytes);
+
+// Standard Base64 alphabet with "=" padding.
+std::string base64Encode(std::string_view bytes);
+
+// Empty result and false when the text is not valid padded Base64.
+bool base64Decode(std::string_view text, std::string& out);
+
+}  // namespace encoding

@@ -1,0 +1,158 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+
+#include "engine/host/HostLog.h"
+
+namespace engine::net {
+namespace {
+
+struct Transfer {
+    std::string body;
+    std::size_t limit = 0;
+    bool tooLarge = false;
+    const bool* stopping = nullptr;
+    std::mutex* mutex = nullptr;
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->body.size() + n > t->limit) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    std::lock_guard<std::mutex> lock(*t->mutex);
+    return *t->stopping ? 1 : 0;
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+HttpClient::HttpClient(MainThreadPoster poster) : poster_(std::move(poster)) { initCurlOnce(); }
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client;
+    return client;
+}
+
+void HttpClient::setSharedPoster(MainThreadPoster poster) {
+    HttpClient& c = shared();
+    std::lock_guard<std::mutex> lock(c.mutex_);
+    c.poster_ = std::move(poster);
+}
+
+void HttpClient::post(HttpRequest request, HttpCallback done) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        jobs_.push_back(Job{std::move(request), std::move(done)});
+        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        HttpResponse response = perform(job.request);
+        deliver(std::move(job.done), std::move(response));
+    }
+}
+
+void HttpClient::deliver(HttpCallback done, HttpResponse response) {
+    MainThreadPoster poster;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        poster = poster_;
+    }
+    if (!poster) {
+        hostLog("http: no main-thread queue, response dropped");
+        return;
+    }
+    if (!done) return;
+    poster([done = std::move(done), response = std::move(response)]() { done(response); });
+}
+
+HttpResponse HttpClient::perform(const HttpRequest& request) {
+    HttpResponse response;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = "could not start a transfer";
+        return response;
+    }
+    Transfer transfer;
+    transfer.limit = request.maxResponseBytes;
+    transfer.stopping = &stopping_;
+    transfer.mutex = &mutex_;
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_slist* headers = nullptr;
+    for (const auto& h : request.headers) headers = curl_slist_append(headers, h.c_str());
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode rc = curl_easy_perform(curl);
+    if (rc == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        response.status = status;
+        response.body = std::move(transfer.body);
+    } else if (transfer.tooLarge) {
+        response.error = "response too large";
+    } else {
+        response.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return response;
+}
+
+}  // namespace engine::net

@@ -1,0 +1,85 @@
+#pragma once
+// The leaderboard against a scripted host, a main-thread queue owned by the test and our own
+// leaderboard server on a loopback port.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "LeaderBoard.h"
+#include "app/ZelkSDK.h"
+#include "engine/host/HostCalls.h"
+#include "engine/host/HostLog.h"
+#include "engine/host/ScriptedHost.h"
+#include "engine/net/HttpClient.h"
+#include "support/leaderboard_server/LeaderBoardServer.h"
+#include "support/leaderboard_server/TestMainQueue.h"
+
+class LeaderBoardTest : public ::testing::Test {
+protected:
+    static constexpr const char* kWord = "QwErTy";
+
+    void SetUp() override {
+        host = std::make_shared<engine::ScriptedHost>();
+        engine::setHostBackend(host);
+        engine::setHostCallbackPoster(queue.poster());
+        engine::net::HttpClient::setSharedPoster(queue.poster());
+        engine::setHostLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.push_back(line);
+        });
+        ZelkSDK::reset();
+        zelk::resetLeaderBoardState();
+        ASSERT_TRUE(server.start());
+        zelk::LeaderBoardSettings s;
+        s.baseUrl = server.baseUrl();
+        s.signingWord = kWord;
+        s.timeoutMs = 500;
+        ASSERT_TRUE(zelk::LeaderBoard::setSettings(s));
+    }
+
+    void TearDown() override {
+        queue.runPending();
+        ZelkSDK::reset();
+        zelk::resetLeaderBoardState();
+        zelk::LeaderBoard::clearSettings();
+        engine::setHostLogSink(nullptr);
+        engine::setHostBackend(nullptr);
+        engine::setHostCallbackPoster(nullptr);
+        engine::net::HttpClient::setSharedPoster(nullptr);
+    }
+
+    // Host methods answered with nothing (void methods that exist).
+    void hostHas(const std::string& method, const std::string& signature) {
+        host->answer(method, signature, std::monostate{});
+    }
+    void googleSignedIn(bool yes) { host->answer("isGoogleLogin", "()Z", yes); }
+
+    // The host reports the outcome of sign-in style request id, from a host thread.
+    void hostReports(int id, bool ok) {
+        std::thread t([=] { engine::deliverHostCallback("gr", {id, ok}); });
+        t.join();
+        queue.runPending();
+    }
+
+    std::vector<std::string> logs() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return logLines;
+    }
+    bool logged(const std::string& line) {
+        for (const auto& l : logs())
+            if (l == line) return true;
+        return false;
+    }
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        for (const auto& c : host->callsTo("toast")) out.push_back(std::get<std::string>(c.args.at(0)));
+        return out;
+    }
+
+    testsupport::TestMainQueue queue;
+    std::shared_ptr<engine::ScriptedHost> host;
+    testsupport::LeaderBoardServer server{kWord};
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+};
