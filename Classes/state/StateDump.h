@@ -1,0 +1,6 @@
+#pragma once
+// The "state" section of the headless state dump: every uiData field and the table sizes.
+
+namespace StateDump {
+void registerSection();
+}

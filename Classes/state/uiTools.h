@@ -1,0 +1,23 @@
+#pragma once
+// Date helpers and device-shape tests.
+
+#include <string>
+
+struct MyDate {
+    int year = 0;
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+};
+
+class uiTools {
+public:
+    // Today's local date.
+    static MyDate getcurrTime();
+    // Days since 1 January of year 1 (day 0), Gregorian.
+    static int GetAbsDays(MyDate date);
+
+    // By the screen ratio width / height of host configuration items 4 and 5.
+    static bool isandroidPad();          // 0.62 .. 0.65
+    static bool isFullScreenPhone();     // 0.45 .. 0.55
+    static bool isandroidNormalPhone();  // 0.70 .. 0.80
+};
