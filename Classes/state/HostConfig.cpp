@@ -1,12 +1,12 @@
 #include "state/HostConfig.h"
 
-#include "engine/host/HostCalls.h"
+#include "state/EngineGlue.h"
 
 namespace HostConfig {
 
 std::string getConfig(int item) {
     engine::HostCall call{"HostBridge", "getConfig", "(I)Ljava/lang/String;", {item}};
-    auto result = engine::callHost(call);
+    auto result = glue::callHost(call);
     if (!result) {
         return "{}";
     }
@@ -18,7 +18,7 @@ std::string getConfig(int item) {
 
 bool getRemoteBoolean(const std::string& key) {
     engine::HostCall call{"HostBridge", "getRemoteConfigBoolean", "(Ljava/lang/String;)Z", {key}};
-    auto result = engine::callHost(call);
+    auto result = glue::callHost(call);
     if (!result) {
         return false;
     }

@@ -1,0 +1,135 @@
+#pragma once
+// A clean game state per test: a temporary writable directory, the shipped assets, an empty
+// settings store, a scripted host and a captured log.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/host/HostCalls.h"
+#include "state/EngineGlueTesting.h"
+#include "state/uiData.h"
+
+namespace statetest {
+
+// Answers host calls from a table keyed by method and first argument; records every call.
+class ScriptedHost : public engine::HostBackend {
+public:
+    std::optional<engine::HostValue> callStatic(const engine::HostCall& call) override {
+        calls.push_back(call.method + "(" + argText(call) + ")");
+        auto it = answers.find(call.method + "|" + argText(call));
+        if (it == answers.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    void answer(const std::string& method, const std::string& arg, engine::HostValue v) {
+        answers[method + "|" + arg] = std::move(v);
+    }
+    void config(int item, const std::string& text) {
+        answer("getConfig", std::to_string(item), text);
+    }
+    std::vector<std::string> calls;
+
+private:
+    static std::string argText(const engine::HostCall& call) {
+        if (call.args.empty()) {
+            return "";
+        }
+        const auto& a = call.args[0];
+        if (const auto* i = std::get_if<int>(&a)) return std::to_string(*i);
+        if (const auto* s = std::get_if<std::string>(&a)) return *s;
+        if (const auto* b = std::get_if<bool>(&a)) return *b ? "true" : "false";
+        return "";
+    }
+    std::map<std::string, engine::HostValue> answers;
+};
+
+class StateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/polyblock-state-XXXXXX";
+        dir = mkdtemp(tmpl);
+        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
+        glue::testing::setWritableDir(dir);
+        glue::testing::clearSettings();
+        glue::testing::logLines().clear();
+        host = std::make_shared<ScriptedHost>();
+        glue::testing::setHostBackend(host);
+        uiData::destroyInstance();
+        uiData::restoreDefaults();
+    }
+    void TearDown() override {
+        uiData::destroyInstance();
+        uiData::restoreDefaults();
+        glue::testing::setHostBackend(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    bool logged(const std::string& line) const {
+        const auto& lines = glue::testing::logLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    bool loggedContaining(const std::string& part) const {
+        for (const auto& l : glue::testing::logLines()) {
+            if (l.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::string recordFile(const std::string& name) const { return dir + "/" + name + "_db"; }
+    std::string readBytes(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void writeBytes(const std::string& path, const std::string& bytes) const {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    bool exists(const std::string& path) const { return std::filesystem::exists(path); }
+
+    std::string dir;
+    std::shared_ptr<ScriptedHost> host;
+};
+
+// Little-endian bytes built by hand, independent of the game's writer.
+struct Bytes {
+    std::string b;
+    Bytes& i32(int32_t v) {
+        for (int k = 0; k < 4; ++k) b += static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xff);
+        return *this;
+    }
+    Bytes& u8(int v) {
+        b += static_cast<char>(v);
+        return *this;
+    }
+    Bytes& raw(const std::string& s) {
+        b += s;
+        return *this;
+    }
+    Bytes& ints(int n, int32_t v) {
+        for (int k = 0; k < n; ++k) i32(v);
+        return *this;
+    }
+    Bytes& bytes(int n, int v) {
+        for (int k = 0; k < n; ++k) u8(v);
+        return *this;
+    }
+};
+
+inline int32_t intAt(const std::string& b, size_t off) {
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= uint32_t(uint8_t(b[off + k])) << (8 * k);
+    return int32_t(u);
+}
+
+}  // namespace statetest

@@ -1,0 +1,144 @@
+#include <ctime>
+
+#include "StateFixture.h"
+#include "state/DayCounters.h"
+#include "state/HostConfig.h"
+#include "state/Settings.h"
+#include "state/SettingsKeys.h"
+#include "state/Tools.h"
+#include "state/uiTools.h"
+
+using statetest::StateTest;
+
+namespace {
+// Seconds since the epoch of a local date and time.
+int64_t localSeconds(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&t));
+}
+}  // namespace
+
+using Days = StateTest;
+
+TEST_F(Days, IsTodayMarksTheDayOnceAndTurnsOverAtMidnight) {
+    glue::testing::setNow(localSeconds(2026, 12, 23, 15, 30));
+    EXPECT_FALSE(Tools::isToday("LAST_MAIN_PLAY_TIME", false));
+    EXPECT_EQ(Settings::getInt("veryverygoodLAST_MAIN_PLAY_TIME", -7), -7) << "no write without update";
+    EXPECT_FALSE(Tools::isToday("LAST_MAIN_PLAY_TIME", true));
+    EXPECT_EQ(Settings::getInt("veryverygoodLAST_MAIN_PLAY_TIME", 0),
+              static_cast<int>(localSeconds(2026, 12, 23)));
+    EXPECT_TRUE(Tools::isToday("LAST_MAIN_PLAY_TIME", true));
+    glue::testing::setNow(localSeconds(2026, 12, 23, 23, 59, 59));
+    EXPECT_TRUE(Tools::isToday("LAST_MAIN_PLAY_TIME", false));
+    glue::testing::setNow(localSeconds(2026, 12, 24, 0, 0, 0));
+    EXPECT_FALSE(Tools::isToday("LAST_MAIN_PLAY_TIME", true));
+    EXPECT_TRUE(Tools::isToday("LAST_MAIN_PLAY_TIME", false));
+    EXPECT_FALSE(Tools::isToday("_MAIN_GIFT_", false)) << "each name keeps its own marker";
+}
+
+TEST_F(Days, TodayPlayTimesCountsTheDaysEarlierStarts) {
+    glue::testing::setNow(localSeconds(2026, 12, 22, 9));
+    for (int i = 0; i < 5; ++i) checkTodayPlayTimes();
+    EXPECT_EQ(todayPlayTimes, 4);
+
+    const int64_t next = localSeconds(2026, 12, 23, 0, 0, 1);
+    glue::testing::setNow(next);
+    checkTodayPlayTimes();
+    EXPECT_EQ(todayPlayTimes, 0) << "first start after midnight";
+    EXPECT_EQ(policyStartTime, static_cast<int>(next));
+    checkTodayPlayTimes();
+    checkTodayPlayTimes();
+    EXPECT_EQ(todayPlayTimes, 2) << "third start of the day";
+    EXPECT_EQ(Settings::getInt(SettingsKeys::kLastMainPlayTimes, -1), 2);
+}
+
+TEST_F(Days, CurrentWeekFollowsTheFirstMondayRule) {
+    struct Case {
+        int y, m, d;
+        const char* week;
+    };
+    const std::vector<Case> cases = {
+        {2024, 1, 1, "202401"},   // a Monday
+        {2023, 1, 1, "202300"},   // a Sunday, before the first Monday
+        {2023, 1, 2, "202301"},
+        {2024, 2, 15, "202407"},
+        {2026, 12, 31, "202652"},
+    };
+    for (const auto& c : cases) {
+        glue::testing::setNow(localSeconds(c.y, c.m, c.d, 12));
+        EXPECT_EQ(uiData::currentWeek(), c.week) << c.y << "-" << c.m << "-" << c.d;
+    }
+}
+
+TEST_F(Days, LocalDateAndDayNumbers) {
+    glue::testing::setNow(localSeconds(2026, 3, 9, 23, 59));
+    const MyDate today = uiTools::getcurrTime();
+    EXPECT_EQ(today.year, 2026);
+    EXPECT_EQ(today.month, 3);
+    EXPECT_EQ(today.day, 9);
+
+    EXPECT_EQ(uiTools::GetAbsDays({1, 1, 1}), 0);
+    EXPECT_EQ(uiTools::GetAbsDays({1, 12, 31}), 364);
+    EXPECT_EQ(uiTools::GetAbsDays({2, 1, 1}), 365);
+    EXPECT_EQ(uiTools::GetAbsDays({2024, 3, 1}) - uiTools::GetAbsDays({2024, 2, 28}), 2);
+    EXPECT_EQ(uiTools::GetAbsDays({1900, 3, 1}) - uiTools::GetAbsDays({1900, 2, 28}), 1);
+    EXPECT_EQ(uiTools::GetAbsDays({2000, 3, 1}) - uiTools::GetAbsDays({2000, 2, 28}), 2);
+    EXPECT_EQ(uiTools::GetAbsDays({2027, 1, 1}) - uiTools::GetAbsDays({2026, 1, 1}), 365);
+    // 1970-01-01 is 719162 days after 0001-01-01
+    EXPECT_EQ(uiTools::GetAbsDays({1970, 1, 1}), 719162);
+}
+
+TEST_F(Days, DeviceShapeByScreenRatio) {
+    struct Case {
+        const char* w;
+        const char* h;
+        bool pad, full, normal;
+    };
+    const std::vector<Case> cases = {
+        {"1080", "2160", false, true, false},   // 0.5
+        {"1200", "1920", true, false, false},   // 0.625
+        {"1536", "2048", false, false, true},   // 0.75
+        {"1080", "1920", false, false, false},  // 0.5625
+        {"900", "2000", false, false, false},   // 0.45 in single precision lies below 0.45
+        {"0", "0", false, false, false},
+    };
+    for (const auto& c : cases) {
+        host->config(4, c.w);
+        host->config(5, c.h);
+        EXPECT_EQ(uiTools::isandroidPad(), c.pad) << c.w << "x" << c.h;
+        EXPECT_EQ(uiTools::isFullScreenPhone(), c.full) << c.w << "x" << c.h;
+        EXPECT_EQ(uiTools::isandroidNormalPhone(), c.normal) << c.w << "x" << c.h;
+    }
+    EXPECT_TRUE(logged("====>a=1200,====>b=1920"));
+}
+
+TEST_F(Days, DeviceShapeWithoutTheHostMethodIsNone) {
+    EXPECT_FALSE(uiTools::isandroidPad());
+    EXPECT_FALSE(uiTools::isFullScreenPhone());
+    EXPECT_FALSE(uiTools::isandroidNormalPhone());
+}
+
+TEST_F(Days, KeyPrefixComesFromConfigurationItem9) {
+    EXPECT_EQ(HostConfig::prefixedKey(SettingsKeys::kLaunchTimes), "{}launch_times")
+        << "the host lacks getConfig";
+    host->config(9, "");
+    EXPECT_EQ(HostConfig::prefixedKey(SettingsKeys::kLaunchTimes), "launch_times");
+    host->config(9, "com.x.block_");
+    EXPECT_EQ(HostConfig::prefixedKey(SettingsKeys::kRated), "com.x.block_rated");
+    EXPECT_EQ(HostConfig::getConfig(6), "{}");
+}
+
+TEST_F(Days, AbsentKeysReadAsTheirDefaults) {
+    EXPECT_EQ(Settings::getInt(SettingsKeys::kNewUser, -1), -1);
+    EXPECT_TRUE(Settings::getBool(SettingsKeys::kPlayMusic, true));
+    EXPECT_EQ(Settings::getString(SettingsKeys::kResClass, "JEWEL"), "JEWEL");
+    Settings::setInt(SettingsKeys::kStartTime, 1766451600);
+    EXPECT_EQ(Settings::getInt(SettingsKeys::kStartTime, 0), 1766451600);
+}
