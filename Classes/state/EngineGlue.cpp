@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -21,7 +20,6 @@ struct Standalone {
     int64_t fixedNow = 0;
     bool clockSet = false;
     std::vector<std::string> logLines;
-    std::shared_ptr<engine::HostBackend> host;
 };
 Standalone& S() {
     static Standalone s;
@@ -89,15 +87,8 @@ std::tm localTime() {
     return out;
 }
 
-std::optional<engine::HostValue> callHost(const engine::HostCall& call) {
-    if (!S().host) {
-        return std::nullopt;
-    }
-    return S().host->callStatic(call);
-}
-
 namespace testing {
-void setHostBackend(std::shared_ptr<engine::HostBackend> backend) { S().host = std::move(backend); }
+
 void setAssetRoot(const std::string& dir) { S().assetRoot = dir; }
 void setWritableDir(const std::string& dir) {
     S().writableDir = dir.empty() || dir.back() == '/' ? dir : dir + "/";

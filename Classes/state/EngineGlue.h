@@ -4,10 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
-#include <optional>
 #include <string>
-
-#include "engine/host/HostCalls.h"
 
 namespace glue {
 
@@ -32,8 +29,5 @@ void setString(const std::string& key, const std::string& value);
 // Clock: seconds since the Unix epoch and the local calendar time.
 int64_t now();
 std::tm localTime();
-
-// Host calls.
-std::optional<engine::HostValue> callHost(const engine::HostCall& call);
 
 }  // namespace glue

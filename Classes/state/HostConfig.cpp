@@ -1,32 +1,12 @@
 #include "state/HostConfig.h"
 
-#include "state/EngineGlue.h"
+#include "app/HostBridge.h"
 
 namespace HostConfig {
 
-std::string getConfig(int item) {
-    engine::HostCall call{"HostBridge", "getConfig", "(I)Ljava/lang/String;", {item}};
-    auto result = glue::callHost(call);
-    if (!result) {
-        return "{}";
-    }
-    if (const auto* s = std::get_if<std::string>(&*result)) {
-        return *s;
-    }
-    return "";
-}
+std::string getConfig(int item) { return HostBridge::getConfig(item); }
 
-bool getRemoteBoolean(const std::string& key) {
-    engine::HostCall call{"HostBridge", "getRemoteConfigBoolean", "(Ljava/lang/String;)Z", {key}};
-    auto result = glue::callHost(call);
-    if (!result) {
-        return false;
-    }
-    if (const auto* b = std::get_if<bool>(&*result)) {
-        return *b;
-    }
-    return false;
-}
+bool getRemoteBoolean(const std::string& key) { return HostBridge::getRemoteConfigBoolean(key); }
 
 std::string keyPrefix() { return getConfig(9); }
 

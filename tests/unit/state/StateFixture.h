@@ -15,42 +15,39 @@
 #include <vector>
 
 #include "engine/host/HostCalls.h"
+#include "engine/host/ScriptedHost.h"
 #include "state/EngineGlueTesting.h"
 #include "state/uiData.h"
 
 namespace statetest {
 
-// Answers host calls from a table keyed by method and first argument; records every call.
-class ScriptedHost : public engine::HostBackend {
+// The scripted host with the configuration items as a table (item -> text); an item not in
+// the table answers "" (null), and without any item the method is missing.
+class ScriptedHost : public engine::ScriptedHost {
 public:
-    std::optional<engine::HostValue> callStatic(const engine::HostCall& call) override {
-        calls.push_back(call.method + "(" + argText(call) + ")");
-        auto it = answers.find(call.method + "|" + argText(call));
-        if (it == answers.end()) {
-            return std::nullopt;
-        }
-        return it->second;
-    }
-    void answer(const std::string& method, const std::string& arg, engine::HostValue v) {
-        answers[method + "|" + arg] = std::move(v);
-    }
     void config(int item, const std::string& text) {
-        answer("getConfig", std::to_string(item), text);
+        if (items_.empty()) {
+            respond("getConfig", "(I)Ljava/lang/String;",
+                    [this](const std::vector<engine::HostValue>& args) -> std::optional<engine::HostValue> {
+                        const int item = std::get<int>(args.at(0));
+                        auto it = items_.find(item);
+                        return engine::HostValue(it == items_.end() ? std::string() : it->second);
+                    });
+        }
+        items_[item] = text;
     }
-    std::vector<std::string> calls;
+    void remoteBool(const std::string& key, bool value) {
+        bools_[key] = value;
+        respond("getRemoteConfigBoolean", "(Ljava/lang/String;)Z",
+                [this](const std::vector<engine::HostValue>& args) -> std::optional<engine::HostValue> {
+                    auto it = bools_.find(std::get<std::string>(args.at(0)));
+                    return engine::HostValue(it != bools_.end() && it->second);
+                });
+    }
 
 private:
-    static std::string argText(const engine::HostCall& call) {
-        if (call.args.empty()) {
-            return "";
-        }
-        const auto& a = call.args[0];
-        if (const auto* i = std::get_if<int>(&a)) return std::to_string(*i);
-        if (const auto* s = std::get_if<std::string>(&a)) return *s;
-        if (const auto* b = std::get_if<bool>(&a)) return *b ? "true" : "false";
-        return "";
-    }
-    std::map<std::string, engine::HostValue> answers;
+    std::map<int, std::string> items_;
+    std::map<std::string, bool> bools_;
 };
 
 class StateTest : public ::testing::Test {
@@ -63,14 +60,14 @@ protected:
         glue::testing::clearSettings();
         glue::testing::logLines().clear();
         host = std::make_shared<ScriptedHost>();
-        glue::testing::setHostBackend(host);
+        engine::setHostBackend(host);
         uiData::destroyInstance();
         uiData::restoreDefaults();
     }
     void TearDown() override {
         uiData::destroyInstance();
         uiData::restoreDefaults();
-        glue::testing::setHostBackend(nullptr);
+        engine::setHostBackend(nullptr);
         std::filesystem::remove_all(dir);
     }
 

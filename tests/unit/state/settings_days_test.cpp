@@ -132,7 +132,7 @@ TEST_F(Days, KeyPrefixComesFromConfigurationItem9) {
     EXPECT_EQ(HostConfig::prefixedKey(SettingsKeys::kLaunchTimes), "launch_times");
     host->config(9, "com.x.block_");
     EXPECT_EQ(HostConfig::prefixedKey(SettingsKeys::kRated), "com.x.block_rated");
-    EXPECT_EQ(HostConfig::getConfig(6), "{}");
+    EXPECT_EQ(HostConfig::getConfig(6), "") << "an item the host answers with null";
 }
 
 TEST_F(Days, AbsentKeysReadAsTheirDefaults) {
