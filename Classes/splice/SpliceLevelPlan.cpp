@@ -95,3 +95,8 @@ SplicePlan planSpliceLevel(const SpliceLevelFields& level, const std::vector<Spl
     }
     return plan;
 }
+
+SplicePlan planSpliceLevel(const SpliceLevelData& level, const std::vector<SpliceShapeCells>& shapes) {
+    return planSpliceLevel(
+        {level.Width_, level.Height_, &level.DataArray_, level.SelectModes_, level.SelectBlockStartXY}, shapes);
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "splice/SpliceTypes.h"
+#include "state/SpliceLevelData.h"
 
 struct SplicePiecePlan {
     int shape = 0;                     // index into the splice shapes
@@ -33,6 +34,7 @@ struct SpliceLevelFields {
 };
 
 SplicePlan planSpliceLevel(const SpliceLevelFields& level, const std::vector<SpliceShapeCells>& shapes);
+SplicePlan planSpliceLevel(const SpliceLevelData& level, const std::vector<SpliceShapeCells>& shapes);
 
 // "a_b_c" as integers; a token that is not a whole integer is reported and dropped.
 std::vector<std::optional<int>> spliceSplitInts(const std::string& text, char separator);

@@ -12,22 +12,25 @@ namespace {
 
 TEST(SpliceStars, ThresholdsByPieceCount) {
     struct Case {
-        int pieces, p3, p2, p1;
+        int pieces;
         std::vector<std::pair<int, int>> stepsToStars;
     } cases[] = {
         // 3 pieces allow 3.3, 4.02 and 5.01 steps
-        {3, 10, 34, 67, {{3, 3}, {4, 2}, {5, 1}, {6, 0}}},
-        {4, 10, 25, 75, {{4, 3}, {5, 2}, {6, 1}, {7, 1}, {8, 0}}},
+        {3, {{3, 3}, {4, 2}, {5, 1}, {6, 0}}},
+        {4, {{4, 3}, {5, 2}, {6, 1}, {7, 1}, {8, 0}}},
         // a count without its own row: 10, 20, 30 percent of 11 = 12.1, 13.2, 14.3
-        {11, 10, 20, 30, {{11, 3}, {12, 3}, {13, 2}, {14, 1}, {15, 0}}},
-        {10, 30, 60, 90, {{13, 3}, {14, 2}, {16, 2}, {17, 1}, {19, 1}, {20, 0}}},
+        {11, {{11, 3}, {12, 3}, {13, 2}, {14, 1}, {15, 0}}},
+        {10, {{13, 3}, {14, 2}, {16, 2}, {17, 1}, {19, 1}, {20, 0}}},
+        {2, {{2, 3}, {3, 1}, {4, 0}}},
     };
     for (const auto& c : cases) {
         for (auto [steps, stars] : c.stepsToStars) {
-            EXPECT_EQ(spliceStarNum(steps, c.pieces, c.p3, c.p2, c.p1), stars)
-                << c.pieces << " pieces, " << steps << " steps";
+            EXPECT_EQ(spliceStarNumFor(steps, c.pieces), stars) << c.pieces << " pieces, " << steps << " steps";
         }
     }
+    // the division is done in floating point: 3 x 134 / 100 = 4.02 lets 4 steps keep two stars
+    EXPECT_EQ(spliceStarNum(4, 3, 10, 34, 67), 2);
+    EXPECT_EQ(spliceStarNum(4, 3, 10, 33, 67), 1);
 }
 
 TEST(SpliceStars, OneStepPerPieceAlwaysEarnsThree) {
