@@ -1,0 +1,37 @@
+#pragma once
+// Wall-clock and local date/time, in one place so tests and the headless --clock option can
+// set it. A set clock stands still except that the director advances it by each frame's dt,
+// so timed game rules follow the frames deterministically.
+
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+struct LocalDateTime {
+    int year = 1970;
+    int month = 1;  // 1-12
+    int day = 1;    // 1-31
+    int hour = 0, minute = 0, second = 0;
+    int weekday = 4;  // 0 = Sunday
+    int yearDay = 0;  // 0-365
+};
+
+class Clock {
+public:
+    // Seconds since the Unix epoch.
+    static std::int64_t now();
+    static double nowPrecise();
+    static LocalDateTime localTime();
+    static LocalDateTime localTimeAt(std::int64_t unixSeconds);
+
+    static void set(double unixSeconds);
+    static void advance(double seconds);
+    static void useSystemTime();
+    static bool isSet();
+
+    // Local time at a fixed offset from UTC (seconds east); nullopt uses the system's zone.
+    static void setUtcOffset(std::optional<int> secondsEast);
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Colours: bytes for node tints and vertex colours, floats for clear colours and shaders.
+
+#include <cstdint>
+
+namespace engine {
+
+struct Color3B {
+    uint8_t r = 255, g = 255, b = 255;
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t red, uint8_t green, uint8_t blue) : r(red), g(green), b(blue) {}
+    constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
+    constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
+
+    static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, GRAY;
+};
+
+struct Color4B {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr Color4B() = default;
+    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4B(const Color3B& c, uint8_t alpha) : r(c.r), g(c.g), b(c.b), a(alpha) {}
+    constexpr bool operator==(const Color4B& o) const {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
+    constexpr bool operator!=(const Color4B& o) const { return !(*this == o); }
+
+    static const Color4B WHITE, BLACK;
+};
+
+struct Color4F {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    constexpr Color4F() = default;
+    constexpr Color4F(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr explicit Color4F(const Color4B& c)
+        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+    constexpr Color4F(const Color3B& c, float alpha)
+        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(alpha) {}
+    constexpr bool operator==(const Color4F& o) const {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
+
+    static const Color4F WHITE, BLACK;
+};
+
+inline const Color3B Color3B::WHITE{255, 255, 255};
+inline const Color3B Color3B::BLACK{0, 0, 0};
+inline const Color3B Color3B::RED{255, 0, 0};
+inline const Color3B Color3B::GREEN{0, 255, 0};
+inline const Color3B Color3B::BLUE{0, 0, 255};
+inline const Color3B Color3B::YELLOW{255, 255, 0};
+inline const Color3B Color3B::GRAY{166, 166, 166};
+inline const Color4B Color4B::WHITE{255, 255, 255, 255};
+inline const Color4B Color4B::BLACK{0, 0, 0, 255};
+inline const Color4F Color4F::WHITE{1, 1, 1, 1};
+inline const Color4F Color4F::BLACK{0, 0, 0, 1};
+
+}  // namespace engine
