@@ -1,7 +1,6 @@
 #include "LeaderBoard.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -13,6 +12,8 @@
 #include "engine/host/HostLog.h"
 #include "engine/net/HttpClient.h"
 #include "state/Encoding.h"
+#include "state/GameClock.h"
+#include "state/uiData.h"
 
 namespace zelk {
 
@@ -373,9 +374,9 @@ void resetLeaderBoardState() {
 }
 
 namespace {
-int bestScore() { return 0; }
+int bestScore() { return uiData::highScore; }
 void playAchievementSound() { engine::hostLog("play %s", kAchievementSound); }
-std::int64_t unixNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t unixNow() { return GameClock::now(); }
 }  // namespace
 
 }  // namespace zelk

@@ -1,4 +1,5 @@
 #include "LeaderBoardFixture.h"
+#include "state/uiData.h"
 
 using engine::HostValue;
 
@@ -19,11 +20,14 @@ protected:
 
 TEST_F(ShowLeaderBoardTest, SignedInUploadsTheBestScoreThenShowsTheBoard) {
     googleSignedIn(true);
+    uiData::highScore = 4321;
     zelk::LeaderBoard::showLeaderBoard();
+    uiData::highScore = 0;
     EXPECT_EQ(host->callsTo("track").at(0).args, std::vector<HostValue>{"show_leaderboard"});
     EXPECT_TRUE(host->callsTo("loginGoogle").empty());
     ASSERT_EQ(host->callsTo("updateGoogleLeaderBoard").size(), 1u);
-    EXPECT_EQ(host->callsTo("updateGoogleLeaderBoard")[0].args.at(1), HostValue("全球排行"));
+    EXPECT_EQ(host->callsTo("updateGoogleLeaderBoard")[0].args,
+              (std::vector<HostValue>{lastRequestId("updateGoogleLeaderBoard"), "全球排行", std::int64_t{4321}}));
     EXPECT_TRUE(host->callsTo("showGoogleLeaderBoard").empty()) << "the board waits for the upload's outcome";
 
     hostReports(lastRequestId("updateGoogleLeaderBoard"), false);  // whatever the outcome
