@@ -5,6 +5,7 @@
 
 #include "unit/puzzle/ReferencePolicy.h"
 #include "unit/puzzle/ShapeFixture.h"
+#include "unit/puzzle/ShippedShapes.h"
 #include "puzzle/GameOverRules.h"
 #include "puzzle/GenerationPolicy.h"
 
@@ -37,6 +38,20 @@ void BM_PolicyDeal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PolicyDeal)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The shipped catalogue.
+void BM_PolicyDealShippedShapes(benchmark::State& state) {
+    const ShapeCatalogue shapes = puzzle::testing::shippedShapes();
+    const auto boards = twoThirdsFullBoards();
+    size_t i = 0;
+    for (auto _ : state) {
+        States s;
+        statesFromBoard(s, boards[i++ % boards.size()]);
+        auto deal = dealPolicyShapes(s, shapes, true, 10, 10);
+        benchmark::DoNotOptimize(deal);
+    }
+}
+BENCHMARK(BM_PolicyDealShippedShapes)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same deal tried cell by cell, for comparison.
 void BM_PolicyDealPlain(benchmark::State& state) {

@@ -12,6 +12,7 @@ Landing findLanding(const BoardIds& board, const Shape& shape, int angle, float 
     const int a = snapIndex(px - geo.starX, geo.pitch);
     const int c = snapIndex(geo.starY - py, geo.pitch);
     if (a < 0 || a >= board.cols || c < 0 || c >= board.rows) return out;
+    out.onBoard = true;
 
     out.row = c;
     out.col = a;

@@ -20,6 +20,7 @@ struct LandingMemory {
 
 struct Landing {
     bool fits = false;
+    bool onBoard = false;  // the snapped cell lies on the board
     int row = 0;  // placeRow
     int col = 0;  // placeCol
 };

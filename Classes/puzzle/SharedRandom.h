@@ -1,0 +1,15 @@
+#pragma once
+// The shared Mersenne Twister used for diamond cells and reward variants of new pieces (game
+// decisions otherwise use the C generator). Default seed unless a test or --seed sets one.
+
+#include <cstdint>
+#include <random>
+
+namespace puzzle {
+
+std::mt19937& sharedTwister();
+void seedSharedTwister(std::uint32_t seed);
+// The next output as a float in [0, 1): output x 2^-32.
+float nextTwisterUnit();
+
+}  // namespace puzzle
