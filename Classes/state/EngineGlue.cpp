@@ -20,6 +20,7 @@ struct Standalone {
     int64_t fixedNow = 0;
     bool clockSet = false;
     std::vector<std::string> logLines;
+    std::vector<std::string> searchPaths;
 };
 Standalone& S() {
     static Standalone s;
@@ -37,9 +38,27 @@ void log(const char* fmt, ...) {
     std::fprintf(stderr, "%s\n", buf);
 }
 
+std::string storedSearchPath(const std::string& path) {
+    return path.empty() || path.back() == '/' ? path : path + "/";
+}
+
+std::vector<std::string> searchPaths() { return S().searchPaths; }
+void setSearchPaths(const std::vector<std::string>& paths) { S().searchPaths = paths; }
+void addSearchPathFront(const std::string& path) {
+    S().searchPaths.insert(S().searchPaths.begin(), storedSearchPath(path));
+}
+void addSearchPathBack(const std::string& path) { S().searchPaths.push_back(storedSearchPath(path)); }
+
 std::string fullPathFor(const std::string& path) {
     if (!path.empty() && path[0] == '/') {
         return path;
+    }
+    std::error_code ec;
+    for (const auto& dir : S().searchPaths) {
+        const std::string candidate = S().assetRoot + "/" + dir + path;
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
     }
     return S().assetRoot + "/" + path;
 }

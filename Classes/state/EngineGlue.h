@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace glue {
 
@@ -14,6 +15,14 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 bool fileExists(const std::string& path);
 std::string fullPathFor(const std::string& path);
 bool readFile(const std::string& path, std::string& out);
+
+// File search paths as the engine stores them (normalised); storedSearchPath gives the stored
+// form of a path so that removal matches what was added.
+std::vector<std::string> searchPaths();
+void setSearchPaths(const std::vector<std::string>& paths);
+void addSearchPathFront(const std::string& path);
+void addSearchPathBack(const std::string& path);
+std::string storedSearchPath(const std::string& path);
 
 // The engine's writable directory, with a trailing '/'.
 std::string writablePath();

@@ -16,6 +16,7 @@
 
 #include "engine/host/HostCalls.h"
 #include "engine/host/ScriptedHost.h"
+#include "state/EngineGlue.h"
 #include "state/EngineGlueTesting.h"
 #include "state/uiData.h"
 
@@ -58,6 +59,7 @@ protected:
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         glue::testing::setWritableDir(dir);
         glue::testing::clearSettings();
+        glue::setSearchPaths({});
         glue::testing::logLines().clear();
         host = std::make_shared<ScriptedHost>();
         engine::setHostBackend(host);
