@@ -6,16 +6,19 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "state/EngineGlue.h"
-#include "state/EngineGlueTesting.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "state/uiData.h"
 #include "state/uiRms.h"
 
 static void BM_ConstructGameState(benchmark::State& state) {
     char tmpl[] = "/tmp/polyblock-bench-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-    glue::testing::setWritableDir(dir);
+    engine::LogCapture quiet;
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(POLYBLOCK_ASSETS_DIR);
+    engine::FileUtils::getInstance()->setWritablePath(dir + "/");
+    engine::UserDefault::destroyInstance();
     // a player with both save files on disk
     uiData::restoreDefaults();
     uiData::getInstance();
@@ -34,6 +37,7 @@ static void BM_ConstructGameState(benchmark::State& state) {
         }
     }
     uiData::destroyInstance();
+    engine::UserDefault::destroyInstance();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ConstructGameState)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -2,31 +2,13 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <vector>
 
-#include "state/EngineGlueTesting.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
 
-// Stand-alone services until the engine's FileUtils, UserDefault, Clock and log are in.
 namespace glue {
-namespace {
-struct Standalone {
-    std::string assetRoot = ".";
-    std::string writableDir = "./";
-    std::map<std::string, std::string> settings;
-    int64_t fixedNow = 0;
-    bool clockSet = false;
-    std::vector<std::string> logLines;
-    std::vector<std::string> searchPaths;
-};
-Standalone& S() {
-    static Standalone s;
-    return s;
-}
-}  // namespace
 
 void log(const char* fmt, ...) {
     char buf[2048];
@@ -34,90 +16,73 @@ void log(const char* fmt, ...) {
     va_start(ap, fmt);
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    S().logLines.emplace_back(buf);
-    std::fprintf(stderr, "%s\n", buf);
+    engine::log("%s", buf);
 }
 
 std::string storedSearchPath(const std::string& path) {
-    return path.empty() || path.back() == '/' ? path : path + "/";
+    return engine::FileUtils::getInstance()->normalizeSearchPath(path);
 }
 
-std::vector<std::string> searchPaths() { return S().searchPaths; }
-void setSearchPaths(const std::vector<std::string>& paths) { S().searchPaths = paths; }
-void addSearchPathFront(const std::string& path) {
-    S().searchPaths.insert(S().searchPaths.begin(), storedSearchPath(path));
+std::vector<std::string> searchPaths() { return engine::FileUtils::getInstance()->getSearchPaths(); }
+
+void setSearchPaths(const std::vector<std::string>& paths) {
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
 }
-void addSearchPathBack(const std::string& path) { S().searchPaths.push_back(storedSearchPath(path)); }
+
+void addSearchPathFront(const std::string& path) {
+    engine::FileUtils::getInstance()->addSearchPath(path, true);
+}
+
+void addSearchPathBack(const std::string& path) {
+    engine::FileUtils::getInstance()->addSearchPath(path, false);
+}
 
 std::string fullPathFor(const std::string& path) {
-    if (!path.empty() && path[0] == '/') {
-        return path;
-    }
-    std::error_code ec;
-    for (const auto& dir : S().searchPaths) {
-        const std::string candidate = S().assetRoot + "/" + dir + path;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            return candidate;
-        }
-    }
-    return S().assetRoot + "/" + path;
+    return engine::FileUtils::getInstance()->fullPathForFilename(path);
 }
 
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(fullPathFor(path), ec);
-}
+bool fileExists(const std::string& path) { return engine::FileUtils::getInstance()->isFileExist(path); }
 
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(fullPathFor(path), std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return engine::FileUtils::getInstance()->readFile(path, out);
 }
 
-std::string writablePath() { return S().writableDir; }
+std::string writablePath() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
 int getInt(const std::string& key, int def) {
-    auto it = S().settings.find(key);
-    return it == S().settings.end() ? def : std::atoi(it->second.c_str());
+    return engine::UserDefault::getInstance()->getIntegerForKey(key, def);
 }
-void setInt(const std::string& key, int value) { S().settings[key] = std::to_string(value); }
+void setInt(const std::string& key, int value) {
+    engine::UserDefault::getInstance()->setIntegerForKey(key, value);
+}
 bool getBool(const std::string& key, bool def) {
-    auto it = S().settings.find(key);
-    return it == S().settings.end() ? def : it->second == "1";
+    return engine::UserDefault::getInstance()->getBoolForKey(key, def);
 }
-void setBool(const std::string& key, bool value) { S().settings[key] = value ? "1" : "0"; }
+void setBool(const std::string& key, bool value) {
+    engine::UserDefault::getInstance()->setBoolForKey(key, value);
+}
 std::string getString(const std::string& key, const std::string& def) {
-    auto it = S().settings.find(key);
-    return it == S().settings.end() ? def : it->second;
+    return engine::UserDefault::getInstance()->getStringForKey(key, def);
 }
-void setString(const std::string& key, const std::string& value) { S().settings[key] = value; }
+void setString(const std::string& key, const std::string& value) {
+    engine::UserDefault::getInstance()->setStringForKey(key, value);
+}
 
-int64_t now() { return S().clockSet ? S().fixedNow : static_cast<int64_t>(std::time(nullptr)); }
+int64_t now() { return engine::Clock::now(); }
 
 std::tm localTime() {
-    std::time_t t = static_cast<std::time_t>(now());
+    const engine::LocalDateTime t = engine::Clock::localTime();
     std::tm out{};
-    localtime_r(&t, &out);
+    out.tm_year = t.year - 1900;
+    out.tm_mon = t.month - 1;
+    out.tm_mday = t.day;
+    out.tm_hour = t.hour;
+    out.tm_min = t.minute;
+    out.tm_sec = t.second;
+    out.tm_wday = t.weekday;
+    out.tm_yday = t.yearDay;
+    out.tm_isdst = -1;
     return out;
 }
-
-namespace testing {
-
-void setAssetRoot(const std::string& dir) { S().assetRoot = dir; }
-void setWritableDir(const std::string& dir) {
-    S().writableDir = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-}
-void clearSettings() { S().settings.clear(); }
-void setNow(int64_t seconds) {
-    S().fixedNow = seconds;
-    S().clockSet = true;
-}
-std::vector<std::string>& logLines() { return S().logLines; }
-}  // namespace testing
 
 }  // namespace glue

@@ -7,10 +7,7 @@ int64_t GameClock::now() { return glue::now(); }
 std::tm GameClock::localTime() { return glue::localTime(); }
 
 int64_t GameClock::localMidnight() {
-    std::tm t = glue::localTime();
-    t.tm_hour = 0;
-    t.tm_min = 0;
-    t.tm_sec = 0;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
+    // back from now by the time of day, in the clock's own zone
+    const std::tm t = glue::localTime();
+    return glue::now() - (t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec);
 }

@@ -73,16 +73,16 @@ TEST_F(Resources, StoredChoiceIsResumedAndAnUnknownClassFallsBack) {
 TEST_F(Resources, MissingOrMalformedConfigurationGivesNoClasses) {
     for (const char* text : {"", "{", R"({"classes":["A"],"class":"A","common":{"lang":""},"A":{"lang":"","dep":""}})"}) {
         glue::setSearchPaths({});
-        glue::testing::logLines().clear();
+        clearLog();
         ResourceSelector sel(text);
         EXPECT_TRUE(sel.classNames().empty());
         EXPECT_EQ(sel.currentClass(), "");
         EXPECT_TRUE(logged("get json data err!"));
         sel.selectClass("", "en");
         const auto p = paths();
-        ASSERT_GE(p.size(), 6u);
-        EXPECT_EQ(std::vector<std::string>(p.begin(), p.begin() + 6),
-                  stored({"RS//lang/en", "RS//lang/", "RS/", "RS//lang/en", "RS//lang/", "RS/"}));
+        ASSERT_GE(p.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(p.begin(), p.begin() + 3),
+                  stored({"RS//lang/en", "RS//lang/", "RS/"}));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +17,10 @@
 
 #include "engine/host/HostCalls.h"
 #include "engine/host/ScriptedHost.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
 #include "state/EngineGlue.h"
-#include "state/EngineGlueTesting.h"
+#include "support/Harness.h"
 #include "state/uiData.h"
 
 namespace statetest {
@@ -54,13 +57,9 @@ private:
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/polyblock-state-XXXXXX";
-        dir = mkdtemp(tmpl);
-        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-        glue::testing::setWritableDir(dir);
-        glue::testing::clearSettings();
-        glue::setSearchPaths({});
-        glue::testing::logLines().clear();
+        harness = std::make_unique<testsupport::Harness>();
+        dir = harness->writableDir();
+        if (!dir.empty() && dir.back() == '/') dir.pop_back();
         host = std::make_shared<ScriptedHost>();
         engine::setHostBackend(host);
         uiData::destroyInstance();
@@ -70,19 +69,28 @@ protected:
         uiData::destroyInstance();
         uiData::restoreDefaults();
         engine::setHostBackend(nullptr);
-        std::filesystem::remove_all(dir);
+        harness.reset();
     }
 
+    // Local time of the clock (the harness keeps it at UTC) to a clock setting.
+    static int64_t localSeconds(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = mo - 1;
+        t.tm_mday = d;
+        t.tm_hour = h;
+        t.tm_min = mi;
+        t.tm_sec = s;
+        return static_cast<int64_t>(timegm(&t));
+    }
+    static void setNow(int64_t seconds) { engine::Clock::set(static_cast<double>(seconds)); }
+
+    void clearLog() { harness->logs().clear(); }
     bool logged(const std::string& line) const {
-        const auto& lines = glue::testing::logLines();
+        const auto lines = harness->logs().lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    bool loggedContaining(const std::string& part) const {
-        for (const auto& l : glue::testing::logLines()) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool loggedContaining(const std::string& part) const { return harness->logs().contains(part); }
     std::string recordFile(const std::string& name) const { return dir + "/" + name + "_db"; }
     std::string readBytes(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);
@@ -96,6 +104,7 @@ protected:
     }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }
 
+    std::unique_ptr<testsupport::Harness> harness;
     std::string dir;
     std::shared_ptr<ScriptedHost> host;
 };

@@ -73,7 +73,7 @@ TEST_F(Loaders, MalformedAndMissingFilesLeaveEmptyTables) {
     EXPECT_FALSE(DataLoaders::parseShapes("[[0],[0,1,0,0]", "x", t, RowSign::CountedUpward));
     EXPECT_TRUE(t.empty());
     EXPECT_TRUE(logged("get json data err!"));
-    glue::testing::logLines().clear();
+    clearLog();
     EXPECT_FALSE(DataLoaders::parseShapes(R"({"a":1})", "x", t, RowSign::CountedUpward));
     EXPECT_TRUE(logged("get json data err!"));
 

@@ -334,7 +334,7 @@ TEST_F(SaveFiles, AnInterruptedSaveLeavesThePreviousFileLoadable) {
     std::filesystem::remove(recordFile("game_data3") + ".new");
     ASSERT_EQ(symlink("/dev/full", (recordFile("game_data3") + ".new").c_str()), 0);
     ASSERT_EQ(symlink("/dev/full", (recordFile("engine_ui_rms") + ".new").c_str()), 0);
-    glue::testing::logLines().clear();
+    clearLog();
     EXPECT_FALSE(uiRms::saveData());
     EXPECT_FALSE(uiRms::writeRMS());
     EXPECT_TRUE(logged("file isNULL"));

@@ -10,46 +10,32 @@
 
 using statetest::StateTest;
 
-namespace {
-// Seconds since the epoch of a local date and time.
-int64_t localSeconds(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
-}
-}  // namespace
 
 using Days = StateTest;
 
 TEST_F(Days, IsTodayMarksTheDayOnceAndTurnsOverAtMidnight) {
-    glue::testing::setNow(localSeconds(2026, 12, 23, 15, 30));
+    setNow(localSeconds(2026, 12, 23, 15, 30));
     EXPECT_FALSE(Tools::isToday("LAST_MAIN_PLAY_TIME", false));
     EXPECT_EQ(Settings::getInt("veryverygoodLAST_MAIN_PLAY_TIME", -7), -7) << "no write without update";
     EXPECT_FALSE(Tools::isToday("LAST_MAIN_PLAY_TIME", true));
     EXPECT_EQ(Settings::getInt("veryverygoodLAST_MAIN_PLAY_TIME", 0),
               static_cast<int>(localSeconds(2026, 12, 23)));
     EXPECT_TRUE(Tools::isToday("LAST_MAIN_PLAY_TIME", true));
-    glue::testing::setNow(localSeconds(2026, 12, 23, 23, 59, 59));
+    setNow(localSeconds(2026, 12, 23, 23, 59, 59));
     EXPECT_TRUE(Tools::isToday("LAST_MAIN_PLAY_TIME", false));
-    glue::testing::setNow(localSeconds(2026, 12, 24, 0, 0, 0));
+    setNow(localSeconds(2026, 12, 24, 0, 0, 0));
     EXPECT_FALSE(Tools::isToday("LAST_MAIN_PLAY_TIME", true));
     EXPECT_TRUE(Tools::isToday("LAST_MAIN_PLAY_TIME", false));
     EXPECT_FALSE(Tools::isToday("_MAIN_GIFT_", false)) << "each name keeps its own marker";
 }
 
 TEST_F(Days, TodayPlayTimesCountsTheDaysEarlierStarts) {
-    glue::testing::setNow(localSeconds(2026, 12, 22, 9));
+    setNow(localSeconds(2026, 12, 22, 9));
     for (int i = 0; i < 5; ++i) checkTodayPlayTimes();
     EXPECT_EQ(todayPlayTimes, 4);
 
     const int64_t next = localSeconds(2026, 12, 23, 0, 0, 1);
-    glue::testing::setNow(next);
+    setNow(next);
     checkTodayPlayTimes();
     EXPECT_EQ(todayPlayTimes, 0) << "first start after midnight";
     EXPECT_EQ(policyStartTime, static_cast<int>(next));
@@ -72,13 +58,13 @@ TEST_F(Days, CurrentWeekFollowsTheFirstMondayRule) {
         {2026, 12, 31, "202652"},
     };
     for (const auto& c : cases) {
-        glue::testing::setNow(localSeconds(c.y, c.m, c.d, 12));
+        setNow(localSeconds(c.y, c.m, c.d, 12));
         EXPECT_EQ(uiData::currentWeek(), c.week) << c.y << "-" << c.m << "-" << c.d;
     }
 }
 
 TEST_F(Days, LocalDateAndDayNumbers) {
-    glue::testing::setNow(localSeconds(2026, 3, 9, 23, 59));
+    setNow(localSeconds(2026, 3, 9, 23, 59));
     const MyDate today = uiTools::getcurrTime();
     EXPECT_EQ(today.year, 2026);
     EXPECT_EQ(today.month, 3);

@@ -64,7 +64,7 @@ TEST_F(GameState, SmallBoardSettledBeforeConstruction) {
 }
 
 TEST_F(GameState, MissingDataFilesLeaveEmptyTablesAndTheSaveFilesStillLoad) {
-    glue::testing::setAssetRoot(dir + "/no-assets");
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir + "/no-assets");
     uiData::userName = "Zed";
     uiData::resetGameData();
     ASSERT_TRUE(uiRms::saveData());
