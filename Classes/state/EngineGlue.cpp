@@ -7,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "state/EngineGlueTesting.h"
 
 namespace glue {
 
@@ -86,3 +87,16 @@ std::tm localTime() {
 }
 
 }  // namespace glue
+
+namespace glue::testing {
+
+void setAssetRoot(const std::string& dir) {
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir);
+}
+
+void setWritableDir(const std::string& dir) {
+    engine::FileUtils::getInstance()->setWritablePath(dir.empty() || dir.back() == '/' ? dir : dir + "/");
+    engine::UserDefault::destroyInstance();
+}
+
+}  // namespace glue::testing
