@@ -64,6 +64,10 @@ std::string stringMember(const rapidjson::Value& obj, const char* key) {
 }
 
 void readProfile(const std::string& text) {
+    // A profile that is not an object leaves no trace of an earlier player.
+    LeaderBoard::fbid.clear();
+    LeaderBoard::photo.clear();
+    LeaderBoard::name.clear();
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return;
