@@ -9,10 +9,10 @@
 
 #include "app/HostBridge.h"
 #include "app/ZelkSDK.h"
-#include "engine/host/HostLog.h"
+#include "engine/Log.h"
 #include "engine/net/HttpClient.h"
 #include "state/Encoding.h"
-#include "state/GameClock.h"
+#include "engine/Clock.h"
 #include "state/uiData.h"
 
 namespace zelk {
@@ -103,22 +103,22 @@ void handleResponse(const std::string& path, const engine::net::HttpResponse& re
         if (onFailure) onFailure();
     };
     if (!response.completed()) {
-        engine::hostLog("request %s fails with error %s", path.c_str(), response.error.c_str());
+        engine::log("request %s fails with error %s", path.c_str(), response.error.c_str());
         return fail();
     }
     if (response.body.empty()) {
-        engine::hostLog("request %s fails with unknown error", path.c_str());
+        engine::log("request %s fails with unknown error", path.c_str());
         return fail();
     }
     rapidjson::Document doc;
     doc.Parse(response.body.c_str(), response.body.size());
     if (doc.HasParseError()) {
-        engine::hostLog("request %s fails with parse error %d\ndata %s", path.c_str(), int(doc.GetParseError()),
+        engine::log("request %s fails with parse error %d\ndata %s", path.c_str(), int(doc.GetParseError()),
                         response.body.c_str());
         return fail();
     }
     if (!doc.IsObject()) {
-        engine::hostLog("request %s fails with error %s", path.c_str(), "not an object");
+        engine::log("request %s fails with error %s", path.c_str(), "not an object");
         return fail();
     }
     auto status = doc.FindMember("status");
@@ -128,7 +128,7 @@ void handleResponse(const std::string& path, const engine::net::HttpResponse& re
     }
     auto msg = doc.FindMember("msg");
     if (msg != doc.MemberEnd() && msg->value.IsString()) {
-        engine::hostLog("request %s fails with msg %s", path.c_str(), msg->value.GetString());
+        engine::log("request %s fails with msg %s", path.c_str(), msg->value.GetString());
     } else {
         std::string what = "status";
         if (status == doc.MemberEnd())
@@ -138,7 +138,7 @@ void handleResponse(const std::string& path, const engine::net::HttpResponse& re
         else
             what += " not a number";
         if (response.status != 200) what += ", http " + std::to_string(response.status);
-        engine::hostLog("request %s fails with error %s", path.c_str(), what.c_str());
+        engine::log("request %s fails with error %s", path.c_str(), what.c_str());
     }
     fail();
 }
@@ -149,11 +149,11 @@ void handleResponse(const std::string& path, const engine::net::HttpResponse& re
 
 bool LeaderBoard::setSettings(const LeaderBoardSettings& settings) {
     if (!validSigningWord(settings.signingWord)) {
-        engine::hostLog("leaderboard settings rejected: the signing word must be six ASCII letters");
+        engine::log("leaderboard settings rejected: the signing word must be six ASCII letters");
         return false;
     }
     if (!validBaseUrl(settings.baseUrl)) {
-        engine::hostLog("leaderboard settings rejected: the server address must be an http(s) address");
+        engine::log("leaderboard settings rejected: the server address must be an http(s) address");
         return false;
     }
     LeaderBoardSettings s = settings;
@@ -166,7 +166,7 @@ bool LeaderBoard::setSettings(const LeaderBoardSettings& settings) {
 bool LeaderBoard::loadSettings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::hostLog("leaderboard settings file cannot be read");
+        engine::log("leaderboard settings file cannot be read");
         return false;
     }
     std::stringstream text;
@@ -175,7 +175,7 @@ bool LeaderBoard::loadSettings(const std::string& path) {
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) {
-        engine::hostLog("leaderboard settings file is not a JSON object");
+        engine::log("leaderboard settings file is not a JSON object");
         return false;
     }
     LeaderBoardSettings s;
@@ -235,14 +235,14 @@ std::string requestToken(const std::string& userId, const std::string& word, con
 void serverRequest(const std::string& path, const RequestParams& params, const std::set<std::string>& preEncoded,
                    std::function<void(const rapidjson::Document&)> onSuccess, std::function<void()> onFailure) {
     if (!LeaderBoard::ensureSettings()) {
-        engine::hostLog("request %s fails with error %s", path.c_str(), "no leaderboard server configured");
+        engine::log("request %s fails with error %s", path.c_str(), "no leaderboard server configured");
         if (onFailure) onFailure();
         return;
     }
     const LeaderBoardSettings& s = settingsSlot().value;
     const std::string query = buildQuery(params, preEncoded);
     // The address is a setting and the token a credential: neither goes to the log.
-    engine::hostLog("url: %s%s?%s", "<leaderboard>", path.c_str(), maskedQuery(query).c_str());
+    engine::log("url: %s%s?%s", "<leaderboard>", path.c_str(), maskedQuery(query).c_str());
     engine::net::HttpRequest request;
     request.url = s.baseUrl + path + "?" + query;
     request.connectTimeoutMs = s.connectTimeoutMs;
@@ -291,7 +291,7 @@ void LeaderBoard::login(std::function<void(bool)> done) {
         [report](const rapidjson::Document& doc) {
             std::string id;
             if (!readUserId(doc, id)) {
-                engine::hostLog("request %s fails with error %s", "/User/myid", "no player id in the response");
+                engine::log("request %s fails with error %s", "/User/myid", "no player id in the response");
                 HostBridge::toast("Can not connect to leader board server : -1");
                 report(false);
                 return;
@@ -379,8 +379,8 @@ void resetLeaderBoardState() {
 
 namespace {
 int bestScore() { return uiData::highScore; }
-void playAchievementSound() { engine::hostLog("play %s", kAchievementSound); }
-std::int64_t unixNow() { return GameClock::now(); }
+void playAchievementSound() { engine::log("play %s", kAchievementSound); }
+std::int64_t unixNow() { return engine::Clock::now(); }
 }  // namespace
 
 }  // namespace zelk

@@ -4,7 +4,7 @@
 
 #include "app/ZelkSDK.h"
 #include "engine/host/HostCalls.h"
-#include "engine/host/HostLog.h"
+#include "engine/Log.h"
 #include "engine/host/JniHost.h"
 
 namespace {
@@ -109,7 +109,7 @@ void HostActivity::feedback(const std::string& subject, const std::string& body)
 namespace {
 
 void JNICALL nativeInit(JNIEnv*, jclass) {
-    engine::hostLog("host bridge: native init");
+    engine::log("host bridge: native init");
     ZelkSDK::init();
 }
 
@@ -137,7 +137,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     const bool callbacks = engine::jni::registerHostNatives(env, classes.at("HostBridge").c_str());
     const bool init = registerActivityNatives(env, classes.at("HostActivity"));
     engine::setHostBackend(std::make_shared<engine::jni::JniHostBackend>(vm, env, classes));
-    engine::hostLog("host bridge: JNI loaded (callbacks %s, init %s)", callbacks ? "registered" : "missing",
+    engine::log("host bridge: JNI loaded (callbacks %s, init %s)", callbacks ? "registered" : "missing",
                     init ? "registered" : "missing");
     return JNI_VERSION_1_6;
 }

@@ -3,7 +3,8 @@
 #include <map>
 #include <mutex>
 
-#include "engine/host/HostLog.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,8 @@ HostState& state() {
 
 MainThreadPoster currentPoster() {
     std::lock_guard<std::mutex> lock(state().mutex);
-    return state().poster;
+    if (state().poster) return state().poster;
+    return [](std::function<void()> task) { Director::getInstance()->runOnMainThread(std::move(task)); };
 }
 
 }  // namespace
@@ -74,10 +76,6 @@ void clearHostCallback(const std::string& name) { setHostCallback(name, nullptr)
 
 void deliverHostCallback(const std::string& name, std::vector<HostValue> args) {
     MainThreadPoster poster = currentPoster();
-    if (!poster) {
-        hostLog("host callback %s dropped: no main-thread queue", name.c_str());
-        return;
-    }
     // Copied into the task: the caller's buffers (JNI strings) are gone by the time it runs.
     poster([name, args = std::move(args)]() {
         HostCallbackHandler handler;

@@ -1,7 +1,7 @@
 #include "engine/host/JniHost.h"
 
 
-#include "engine/host/HostLog.h"
+#include "engine/Log.h"
 
 namespace engine::jni {
 namespace {
@@ -147,7 +147,7 @@ JniHostBackend::JniHostBackend(JavaVM* vm, JNIEnv* env, const std::map<std::stri
         jclass local = env->FindClass(binaryName.c_str());
         if (!local) {
             clearException(env);
-            hostLog("host class %s not found: its methods are missing", binaryName.c_str());
+            engine::log("host class %s not found: its methods are missing", binaryName.c_str());
             continue;
         }
         classes_[name] = static_cast<jclass>(env->NewGlobalRef(local));
@@ -177,7 +177,7 @@ std::optional<HostValue> JniHostBackend::callStatic(const HostCall& call) {
     if (clsIt == classes_.end()) return std::nullopt;
     Signature sig;
     if (!parseSignature(call.signature, sig)) {
-        hostLog("host call %s: unsupported signature", describeHostCall(call).c_str());
+        engine::log("host call %s: unsupported signature", describeHostCall(call).c_str());
         return std::nullopt;
     }
     JNIEnv* env = envForThisThread(vm_);
@@ -195,7 +195,7 @@ std::optional<HostValue> JniHostBackend::callStatic(const HostCall& call) {
     if (!convertArgs(env, sig, call.args, args)) {
         clearException(env);
         env->PopLocalFrame(nullptr);
-        hostLog("host call %s: arguments do not match the signature", describeHostCall(call).c_str());
+        engine::log("host call %s: arguments do not match the signature", describeHostCall(call).c_str());
         return std::nullopt;
     }
     jclass cls = clsIt->second;
@@ -222,7 +222,7 @@ std::optional<HostValue> JniHostBackend::callStatic(const HostCall& call) {
     }
     }
     if (clearException(env)) {
-        hostLog("host call %s threw: the caller's default stands", describeHostCall(call).c_str());
+        engine::log("host call %s threw: the caller's default stands", describeHostCall(call).c_str());
         result.reset();
     }
     env->PopLocalFrame(nullptr);
@@ -233,7 +233,7 @@ bool registerHostNatives(JNIEnv* env, const char* bridgeClass) {
     jclass cls = env->FindClass(bridgeClass);
     if (!cls) {
         clearException(env);
-        hostLog("host class %s not found: no native callbacks", bridgeClass);
+        engine::log("host class %s not found: no native callbacks", bridgeClass);
         return false;
     }
     const JNINativeMethod methods[] = {
@@ -252,7 +252,7 @@ bool registerHostNatives(JNIEnv* env, const char* bridgeClass) {
     const bool ok = env->RegisterNatives(cls, methods, sizeof methods / sizeof methods[0]) == JNI_OK;
     if (!ok) {
         clearException(env);
-        hostLog("host class %s: native callbacks could not be registered", bridgeClass);
+        engine::log("host class %s: native callbacks could not be registered", bridgeClass);
     }
     env->DeleteLocalRef(cls);
     return ok;

@@ -4,7 +4,8 @@
 
 #include <atomic>
 
-#include "engine/host/HostLog.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
 
 namespace engine::net {
 namespace {
@@ -96,11 +97,8 @@ void HttpClient::deliver(HttpCallback done, HttpResponse response) {
         if (stopping_) return;
         poster = poster_;
     }
-    if (!poster) {
-        hostLog("http: no main-thread queue, response dropped");
-        return;
-    }
     if (!done) return;
+    if (!poster) poster = [](std::function<void()> task) { Director::getInstance()->runOnMainThread(std::move(task)); };
     poster([done = std::move(done), response = std::move(response)]() { done(response); });
 }
 

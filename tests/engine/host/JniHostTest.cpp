@@ -9,8 +9,8 @@
 
 #include "app/HostBridge.h"
 #include "app/ZelkSDK.h"
-#include "engine/host/HostLog.h"
-#include "support/leaderboard_server/TestMainQueue.h"
+#include "engine/Log.h"
+#include "support/leaderboard_server/MainLoop.h"
 
 using engine::HostCall;
 using engine::HostValue;
@@ -75,7 +75,6 @@ protected:
         ASSERT_NE(theVm(), nullptr);
         engine::setHostBackend(
             std::make_shared<engine::jni::JniHostBackend>(theVm(), mainEnv(), engine::jni::defaultHostClasses()));
-        engine::setHostCallbackPoster(queue.poster());
         ZelkSDK::reset();
         engine::callHost({"HostBridge", "reset", "()V", {}});
     }
@@ -83,12 +82,11 @@ protected:
     void TearDown() override {
         EXPECT_FALSE(mainEnv()->ExceptionCheck()) << "a Java exception was left pending";
         ZelkSDK::reset();
-        queue.runPending();
+        queue.runQueued();
         engine::setHostBackend(nullptr);
-        engine::setHostCallbackPoster(nullptr);
     }
 
-    testsupport::TestMainQueue queue;
+    testsupport::MainLoop queue;
 };
 
 TEST_F(JniHostTest, StringResultsKeepEveryCharacterAndNullIsEmpty) {
@@ -166,7 +164,7 @@ TEST_F(JniHostTest, CallbacksFromAJavaThreadReachListenersOnTheMainThread) {
     bool videoOnMain = false;
     ZelkSDK::showRewardAd("freevideo", [&](bool ok) {
         video.push_back(ok);
-        videoOnMain = queue.onOwnerThread();
+        videoOnMain = queue.onMainThread();
     });
     javaSet("google.allow", "true");
     std::vector<bool> login;
@@ -187,7 +185,7 @@ TEST_F(JniHostTest, CallbacksFromAJavaThreadReachListenersOnTheMainThread) {
     ZelkSDK::showRewardAd("freevideo", [&](bool ok) { closed.push_back(ok); });
     awaitJavaWorkers();
     queue.runUntil([&] { return closedReports.size() == 1; });
-    queue.runPending();
+    queue.runQueued();
     EXPECT_EQ(closed, std::vector<bool>{false});
     EXPECT_EQ(closedReports, (std::vector<std::pair<int, std::string>>{{2, "freevideo"}}));
 }
@@ -212,7 +210,7 @@ TEST_F(JniHostTest, CallbacksNobodyListensToDoNothing) {
     callVoid("lar", "(IZ)V", jint(1), jboolean(JNI_TRUE));
     env->DeleteLocalRef(text);
     env->DeleteLocalRef(bridge);
-    EXPECT_EQ(queue.runPending(), 4);
+    EXPECT_EQ(queue.runQueued(), 4);
     EXPECT_EQ(seen, 0);
     engine::clearHostCallback("gr");
 }

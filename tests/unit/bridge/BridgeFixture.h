@@ -1,5 +1,5 @@
 #pragma once
-// A scripted host and a main-thread queue owned by the test thread, installed for one test.
+// A scripted host and the engine's main thread driven by the test, installed for one test.
 
 #include <gtest/gtest.h>
 
@@ -7,23 +7,19 @@
 #include "engine/host/HostCalls.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/net/HttpClient.h"
-#include "support/leaderboard_server/TestMainQueue.h"
+#include "support/leaderboard_server/MainLoop.h"
 
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host = std::make_shared<engine::ScriptedHost>();
         engine::setHostBackend(host);
-        engine::setHostCallbackPoster(queue.poster());
-        engine::net::HttpClient::setSharedPoster(queue.poster());
         ZelkSDK::reset();
     }
     void TearDown() override {
         ZelkSDK::reset();
-        queue.runPending();
+        queue.runQueued();
         engine::setHostBackend(nullptr);
-        engine::setHostCallbackPoster(nullptr);
-        engine::net::HttpClient::setSharedPoster(nullptr);
     }
 
     // Delivers a callback from another thread, as a host does, and waits for it to be queued.
@@ -32,6 +28,6 @@ protected:
         t.join();
     }
 
-    testsupport::TestMainQueue queue;
+    testsupport::MainLoop queue;
     std::shared_ptr<engine::ScriptedHost> host;
 };

@@ -9,7 +9,7 @@ TEST_F(BridgeTest, CallbacksRunOnTheMainThreadInArrivalOrderWithCopiedArguments)
     bool onMain = true;
     engine::setHostCallback("seq", [&](const std::vector<HostValue>& args) {
         order.push_back(std::get<int>(args.at(0)));
-        onMain = onMain && queue.onOwnerThread();
+        onMain = onMain && queue.onMainThread();
     });
     std::string text;
     engine::setHostCallback("text", [&](const std::vector<HostValue>& args) { text = std::get<std::string>(args.at(0)); });
@@ -22,7 +22,7 @@ TEST_F(BridgeTest, CallbacksRunOnTheMainThreadInArrivalOrderWithCopiedArguments)
     });
     producer.join();
     EXPECT_TRUE(order.empty());
-    queue.runPending();
+    queue.runQueued();
     ASSERT_EQ(order.size(), 200u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i);
     EXPECT_TRUE(onMain);
@@ -37,7 +37,7 @@ TEST_F(BridgeTest, UnregisteredCallbackNamesAreIgnored) {
     engine::deliverHostCallback("sns", {1, "x"});
     engine::deliverHostCallback("lb", {1, "x"});
     engine::clearHostCallback("lb");  // gone before the queue runs: ignored too
-    EXPECT_EQ(queue.runPending(), 2);
+    EXPECT_EQ(queue.runQueued(), 2);
     EXPECT_EQ(calls, 0);
 }
 

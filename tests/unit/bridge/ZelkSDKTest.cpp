@@ -12,10 +12,10 @@ namespace {
 struct Outcomes {
     std::vector<bool> results;
     bool allOnMain = true;
-    ZelkSDK::Completion listener(testsupport::TestMainQueue& q) {
+    ZelkSDK::Completion listener(testsupport::MainLoop& q) {
         return [this, &q](bool ok) {
             results.push_back(ok);
-            allOnMain = allOnMain && q.onOwnerThread();
+            allOnMain = allOnMain && q.onMainThread();
         };
     }
 };
@@ -49,7 +49,7 @@ TEST_F(ZelkSDKTest, RewardedVideoOutcomeReachesItsListenerOnceOnTheMainThread) {
     deliverFromHostThread("rr", {true, 1});   // a repeat: the listener is gone
     deliverFromHostThread("rr", {true, 99});  // nobody asked for 99
     EXPECT_TRUE(first.results.empty()) << "ran before the main thread took the queue";
-    EXPECT_EQ(queue.runPending(), 4);
+    EXPECT_EQ(queue.runQueued(), 4);
 
     EXPECT_EQ(first.results, std::vector<bool>{true});
     EXPECT_EQ(second.results, std::vector<bool>{false});
@@ -67,12 +67,12 @@ TEST_F(ZelkSDKTest, AdClosedTypeTwoEndsTheLatestVideoUnwatched) {
     ZelkSDK::showRewardAd("freevideo", latest.listener(queue));
 
     deliverFromHostThread("awd", {1, "freevideo"});  // another kind of close: no outcome
-    queue.runPending();
+    queue.runQueued();
     EXPECT_TRUE(latest.results.empty());
 
     deliverFromHostThread("awd", {2, "freevideo"});
     deliverFromHostThread("rr", {true, 2});  // too late: already ended
-    queue.runPending();
+    queue.runQueued();
     EXPECT_EQ(latest.results, std::vector<bool>{false});
     EXPECT_TRUE(older.results.empty());
     EXPECT_TRUE(latest.allOnMain);
@@ -90,7 +90,7 @@ TEST_F(ZelkSDKTest, SignInOutcomesGoByIdAndUnknownIdsAreIgnored) {
     deliverFromHostThread("gr", {7, true});
     deliverFromHostThread("gr", {1, false});
     deliverFromHostThread("gr", {1, true});
-    queue.runPending();
+    queue.runQueued();
     EXPECT_EQ(a.results, std::vector<bool>{false});
     EXPECT_EQ(b.results, std::vector<bool>{true});
     EXPECT_TRUE(a.allOnMain && b.allOnMain);
@@ -104,7 +104,7 @@ TEST_F(ZelkSDKTest, HostWithoutTheMethodFailsTheRequestLaterOnTheMainThread) {
     ZelkSDK::showRewardAd("freevideo", video.listener(queue));
     ZelkSDK::loginGoogle(login.listener(queue));
     EXPECT_TRUE(video.results.empty()) << "a completion must not run inside the request";
-    queue.runPending();
+    queue.runQueued();
     EXPECT_EQ(video.results, std::vector<bool>{false});
     EXPECT_EQ(login.results, std::vector<bool>{false});
 }
@@ -115,7 +115,7 @@ TEST_F(ZelkSDKTest, MalformedCallbackArgumentsAreDropped) {
     deliverFromHostThread("rr", {1});               // too few
     deliverFromHostThread("rr", {"yes", "1"});      // wrong types
     deliverFromHostThread("gr", {});
-    queue.runPending();
+    queue.runQueued();
     EXPECT_TRUE(o.results.empty());
     EXPECT_EQ(ZelkSDK::rewardListeners_.size(), 1u);
 }

@@ -9,11 +9,11 @@
 #include "LeaderBoard.h"
 #include "app/ZelkSDK.h"
 #include "engine/host/HostCalls.h"
-#include "engine/host/HostLog.h"
+#include "engine/Log.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/net/HttpClient.h"
 #include "support/leaderboard_server/LeaderBoardServer.h"
-#include "support/leaderboard_server/TestMainQueue.h"
+#include "support/leaderboard_server/MainLoop.h"
 
 class LeaderBoardTest : public ::testing::Test {
 protected:
@@ -22,12 +22,6 @@ protected:
     void SetUp() override {
         host = std::make_shared<engine::ScriptedHost>();
         engine::setHostBackend(host);
-        engine::setHostCallbackPoster(queue.poster());
-        engine::net::HttpClient::setSharedPoster(queue.poster());
-        engine::setHostLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            logLines.push_back(line);
-        });
         ZelkSDK::reset();
         zelk::resetLeaderBoardState();
         ASSERT_TRUE(server.start());
@@ -39,14 +33,11 @@ protected:
     }
 
     void TearDown() override {
-        queue.runPending();
+        queue.runQueued();
         ZelkSDK::reset();
         zelk::resetLeaderBoardState();
         zelk::LeaderBoard::clearSettings();
-        engine::setHostLogSink(nullptr);
         engine::setHostBackend(nullptr);
-        engine::setHostCallbackPoster(nullptr);
-        engine::net::HttpClient::setSharedPoster(nullptr);
     }
 
     // Host methods answered with nothing (void methods that exist).
@@ -59,13 +50,10 @@ protected:
     void hostReports(int id, bool ok) {
         std::thread t([=] { engine::deliverHostCallback("gr", {id, ok}); });
         t.join();
-        queue.runPending();
+        queue.runQueued();
     }
 
-    std::vector<std::string> logs() {
-        std::lock_guard<std::mutex> lock(logMutex);
-        return logLines;
-    }
+    std::vector<std::string> logs() { return queue.harness.logs().lines(); }
     bool logged(const std::string& line) {
         for (const auto& l : logs())
             if (l == line) return true;
@@ -77,9 +65,7 @@ protected:
         return out;
     }
 
-    testsupport::TestMainQueue queue;
+    testsupport::MainLoop queue;
     std::shared_ptr<engine::ScriptedHost> host;
     testsupport::LeaderBoardServer server{kWord};
-    std::mutex logMutex;
-    std::vector<std::string> logLines;
 };

@@ -29,7 +29,7 @@ protected:
         zelk::LeaderBoard::login([&](bool ok) {
             outcome = ok;
             ++calls;
-            EXPECT_TRUE(queue.onOwnerThread());
+            EXPECT_TRUE(queue.onMainThread());
         });
         EXPECT_TRUE(queue.runUntil([&] { return calls > 0; }));
         queue.runUntil([] { return false; }, std::chrono::milliseconds(50));  // nothing more may follow
@@ -62,6 +62,10 @@ TEST_F(LoginTest, SignsInAndStoresTheProfile) {
     EXPECT_EQ(got[1].params.at("user_id"), "u-1001");
     EXPECT_EQ(got[1].params.at("rk"), "user_info");
     EXPECT_EQ(got[1].params.size(), 7u);
+    // The stamp is the engine clock's time (the harness sets it to 2026-01-01 and each frame moves it).
+    const long long stamp = std::stoll(got[1].params.at("stamp"));
+    EXPECT_GE(stamp, 1767225600);
+    EXPECT_LT(stamp, 1767225600 + 600);
     // rv is the profile in Base64, URL-encoded once: decoded by the server it is the Base64 text.
     EXPECT_EQ(got[1].params.at("rv"), encoding::base64Encode(kProfile));
     EXPECT_NE(got[1].query.find("rv=" + encoding::urlEncode(encoding::base64Encode(kProfile))), std::string::npos);
@@ -111,10 +115,7 @@ TEST_F(LoginTest, EveryFailureOfTheIdRequestEndsWithMinusOne) {
         SCOPED_TRACE(int(c.reply));
         server.setReply(path, c.reply);
         host->clearCalls();
-        {
-            std::lock_guard<std::mutex> lock(logMutex);
-            logLines.clear();
-        }
+        queue.harness.logs().clear();
         EXPECT_EQ(runLogin(), std::optional<bool>(false));
         EXPECT_EQ(toasts(), std::vector<std::string>{"Can not connect to leader board server : -1"});
         if (!c.log.empty()) {

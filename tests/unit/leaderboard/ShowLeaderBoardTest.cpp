@@ -60,6 +60,6 @@ TEST_F(ShowLeaderBoardTest, FailedSignInShowsNotLogin) {
     // A host that cannot sign in at all fails the same way.
     host->remove("loginGoogle", "(I)V");
     zelk::LeaderBoard::showLeaderBoard();
-    queue.runPending();
+    queue.runQueued();
     EXPECT_EQ(toasts(), (std::vector<std::string>{"not login", "not login"}));
 }

@@ -49,7 +49,7 @@ public:
 
     // The process-wide client the game uses.
     static HttpClient& shared();
-    // Replaces the poster of the shared client (tests).
+    // Replaces the poster of the shared client (tests); nullptr restores the engine's queue.
     static void setSharedPoster(MainThreadPoster poster);
 
 private:
