@@ -13,6 +13,7 @@
 #include "engine/net/HttpClient.h"
 #include "state/Encoding.h"
 #include "engine/Clock.h"
+#include "engine/FileUtils.h"
 #include "state/uiData.h"
 
 namespace zelk {
@@ -194,8 +195,12 @@ bool LeaderBoard::loadSettings(const std::string& path) {
 bool LeaderBoard::ensureSettings() {
     if (settingsSlot().set) return true;
     const char* path = std::getenv("POLYBLOCK_LEADERBOARD_CONFIG");
-    if (!path || !*path) return false;
-    return loadSettings(path);
+    if (path && *path) return loadSettings(path);
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    if (writable.empty()) return false;
+    const std::string beside = writable + "leaderboard.json";
+    std::ifstream probe(beside);
+    return probe.good() && loadSettings(beside);
 }
 
 void LeaderBoard::clearSettings() { settingsSlot() = SettingsSlot{}; }

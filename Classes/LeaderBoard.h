@@ -42,7 +42,8 @@ public:
     static bool loadSettings(const std::string& path);
     // False when the signing word is not six ASCII letters or the address is not http(s).
     static bool setSettings(const LeaderBoardSettings& settings);
-    // Loads the file named by POLYBLOCK_LEADERBOARD_CONFIG unless settings are already set.
+    // Unless settings are already set, loads the file named by POLYBLOCK_LEADERBOARD_CONFIG, or
+    // else "leaderboard.json" in the engine's writable directory when there is one.
     static bool ensureSettings();
     static void clearSettings();
 };

@@ -184,3 +184,21 @@ TEST_F(LoginTest, SettingsComeFromAFileAndBadOnesAreRefused) {
     for (const auto& line : logs()) EXPECT_EQ(line.find("abcdef"), std::string::npos) << line;
     std::remove(path.c_str());
 }
+
+TEST_F(LoginTest, UnsetSettingsAreLookedForInTheEnvironmentThenTheWritableDirectory) {
+    const std::string good =
+        R"({"base_url": ")" + server.baseUrl() + R"(", "signing_word": ")" + kWord + R"(", "timeout_ms": 500})";
+    const std::string named = ::testing::TempDir() + "leaderboard-env.json";
+    std::ofstream(named) << good;
+    zelk::LeaderBoard::clearSettings();
+    ::setenv("POLYBLOCK_LEADERBOARD_CONFIG", named.c_str(), 1);
+    EXPECT_EQ(runLogin(), std::optional<bool>(true));
+    ::unsetenv("POLYBLOCK_LEADERBOARD_CONFIG");
+    std::remove(named.c_str());
+
+    zelk::LeaderBoard::clearSettings();
+    EXPECT_EQ(runLogin(), std::optional<bool>(false)) << "nothing configured anywhere";
+    std::ofstream(queue.harness.writableDir() + "leaderboard.json") << good;
+    zelk::LeaderBoard::clearSettings();
+    EXPECT_EQ(runLogin(), std::optional<bool>(true));
+}
