@@ -2,18 +2,15 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
-
-#include <rapidjson/error/en.h>
 
 #include "app/HostBridge.h"
 #include "app/ZelkSDK.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/net/HttpClient.h"
 #include "state/Encoding.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
 #include "state/uiData.h"
 
 namespace zelk {
@@ -41,9 +38,10 @@ SettingsSlot& settingsSlot() {
     return slot;
 }
 
-int bestScore();             // the game's high score
-void playAchievementSound();  // once per newly confirmed mark
-std::int64_t unixNow();
+int bestScore() { return uiData::highScore; }
+void playAchievementSound() { engine::log("play %s", kAchievementSound); }
+// The engine's settable clock, so a test or --clock fixes the stamp.
+std::int64_t unixNow() { return engine::Clock::now(); }
 
 bool validSigningWord(const std::string& word) {
     if (word.size() != 6) return false;
@@ -381,11 +379,5 @@ void resetLeaderBoardState() {
     LeaderBoard::photo.clear();
     unlockedAchievements.clear();
 }
-
-namespace {
-int bestScore() { return uiData::highScore; }
-void playAchievementSound() { engine::log("play %s", kAchievementSound); }
-std::int64_t unixNow() { return engine::Clock::now(); }
-}  // namespace
 
 }  // namespace zelk
