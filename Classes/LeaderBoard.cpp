@@ -38,10 +38,16 @@ SettingsSlot& settingsSlot() {
     return slot;
 }
 
-int bestScore() { return uiData::highScore; }
-void playAchievementSound() { engine::log("play %s", kAchievementSound); }
+int bestScore() {
+    return uiData::highScore;
+}
+void playAchievementSound() {
+    engine::log("play %s", kAchievementSound);
+}
 // The engine's settable clock, so a test or --clock fixes the stamp.
-std::int64_t unixNow() { return engine::Clock::now(); }
+std::int64_t unixNow() {
+    return engine::Clock::now();
+}
 
 bool validSigningWord(const std::string& word) {
     if (word.size() != 6) return false;
@@ -113,7 +119,7 @@ void handleResponse(const std::string& path, const engine::net::HttpResponse& re
     doc.Parse(response.body.c_str(), response.body.size());
     if (doc.HasParseError()) {
         engine::log("request %s fails with parse error %d\ndata %s", path.c_str(), int(doc.GetParseError()),
-                        response.body.c_str());
+                    response.body.c_str());
         return fail();
     }
     if (!doc.IsObject()) {
@@ -201,7 +207,9 @@ bool LeaderBoard::ensureSettings() {
     return probe.good() && loadSettings(beside);
 }
 
-void LeaderBoard::clearSettings() { settingsSlot() = SettingsSlot{}; }
+void LeaderBoard::clearSettings() {
+    settingsSlot() = SettingsSlot{};
+}
 
 // ---- requests ----
 
@@ -235,8 +243,10 @@ std::string requestToken(const std::string& userId, const std::string& word, con
     return encoding::md5Hex(userId + word + appId + uuid + stamp);
 }
 
-void serverRequest(const std::string& path, const RequestParams& params, const std::set<std::string>& preEncoded,
-                   std::function<void(const rapidjson::Document&)> onSuccess, std::function<void()> onFailure) {
+void serverRequest(const std::string& path, const RequestParams& params,
+                   const std::set<std::string>& preEncoded,
+                   std::function<void(const rapidjson::Document&)> onSuccess,
+                   std::function<void()> onFailure) {
     if (!LeaderBoard::ensureSettings()) {
         engine::log("request %s fails with error %s", path.c_str(), "no leaderboard server configured");
         if (onFailure) onFailure();
@@ -252,21 +262,23 @@ void serverRequest(const std::string& path, const RequestParams& params, const s
     request.timeoutMs = s.timeoutMs;
     request.caFile = s.caFile;
     engine::net::HttpClient::shared().post(
-        std::move(request), [path, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
-                                const engine::net::HttpResponse& response) {
+        std::move(request), [path, onSuccess = std::move(onSuccess),
+                             onFailure = std::move(onFailure)](const engine::net::HttpResponse& response) {
             handleResponse(path, response, onSuccess, onFailure);
         });
 }
 
-void signedServerRequest(const std::string& path, RequestParams params, const std::set<std::string>& preEncoded,
-                         std::function<void(const rapidjson::Document&)> onSuccess, std::function<void()> onFailure) {
+void signedServerRequest(const std::string& path, RequestParams params,
+                         const std::set<std::string>& preEncoded,
+                         std::function<void(const rapidjson::Document&)> onSuccess,
+                         std::function<void()> onFailure) {
     if (!LeaderBoard::ensureSettings()) {
         serverRequest(path, params, preEncoded, std::move(onSuccess), std::move(onFailure));
         return;
     }
     const std::string stamp = std::to_string(unixNow());
-    const std::string token = requestToken(LeaderBoard::user_id, settingsSlot().value.signingWord, LeaderBoard::appid,
-                                           LeaderBoard::uuid, stamp);
+    const std::string token = requestToken(LeaderBoard::user_id, settingsSlot().value.signingWord,
+                                           LeaderBoard::appid, LeaderBoard::uuid, stamp);
     params.insert(params.begin(), {{"app_id", LeaderBoard::appid},
                                    {"uuid", LeaderBoard::uuid},
                                    {"user_id", LeaderBoard::user_id},
@@ -317,7 +329,9 @@ void LeaderBoard::login(std::function<void(bool)> done) {
 
 // ---- Play Games ----
 
-std::string achievementName(int t) { return "Highscore " + std::to_string(t) + " achieved"; }
+std::string achievementName(int t) {
+    return "Highscore " + std::to_string(t) + " achieved";
+}
 
 std::vector<int> scoreMarks(int score) {
     std::vector<int> marks;

@@ -2,14 +2,14 @@
 // The online leaderboard: Play Games scores and achievements through the host, and sign-in
 // to the maker's leaderboard server over HTTP.
 
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 namespace zelk {
 
@@ -70,11 +70,15 @@ std::string requestToken(const std::string& userId, const std::string& word, con
 
 // POSTs to the server and hands a response with "status" 1 to onSuccess; every other outcome
 // is logged and reaches onFailure. Both run on the main thread.
-void serverRequest(const std::string& path, const RequestParams& params, const std::set<std::string>& preEncoded,
-                   std::function<void(const rapidjson::Document&)> onSuccess, std::function<void()> onFailure);
+void serverRequest(const std::string& path, const RequestParams& params,
+                   const std::set<std::string>& preEncoded,
+                   std::function<void(const rapidjson::Document&)> onSuccess,
+                   std::function<void()> onFailure);
 // The same with the signed parameters (app_id, uuid, user_id, stamp, token) added.
-void signedServerRequest(const std::string& path, RequestParams params, const std::set<std::string>& preEncoded,
-                         std::function<void(const rapidjson::Document&)> onSuccess, std::function<void()> onFailure);
+void signedServerRequest(const std::string& path, RequestParams params,
+                         const std::set<std::string>& preEncoded,
+                         std::function<void(const rapidjson::Document&)> onSuccess,
+                         std::function<void()> onFailure);
 
 // Forgets the signed-in player and the confirmed marks (tests; a fresh start).
 void resetLeaderBoardState();

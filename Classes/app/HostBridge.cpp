@@ -3,8 +3,8 @@
 #include <jni.h>
 
 #include "app/ZelkSDK.h"
-#include "engine/host/HostCalls.h"
 #include "engine/Log.h"
+#include "engine/host/HostCalls.h"
 #include "engine/host/JniHost.h"
 
 namespace {
@@ -23,7 +23,9 @@ std::optional<engine::HostValue> invoke(const char* method, const char* signatur
 
 }  // namespace
 
-bool HostBridge::call(const char* method, const char* signature) { return invoke(method, signature).has_value(); }
+bool HostBridge::call(const char* method, const char* signature) {
+    return invoke(method, signature).has_value();
+}
 
 bool HostBridge::call(const char* method, const char* signature, const std::string& arg) {
     return invoke(method, signature, {arg}).has_value();
@@ -33,14 +35,18 @@ bool HostBridge::call(const char* method, const char* signature, int arg) {
     return invoke(method, signature, {arg}).has_value();
 }
 
-void HostBridge::track(const std::string& event) { call("track", "(Ljava/lang/String;)V", event); }
+void HostBridge::track(const std::string& event) {
+    call("track", "(Ljava/lang/String;)V", event);
+}
 
 void HostBridge::trackEvent(const std::string& name, const std::string& values) {
     invoke("trackEvent", "(Ljava/lang/String;Ljava/lang/String;)V", {name, values});
 }
 
-void HostBridge::trackEvent(const std::string& name, const std::string& key, const std::string& value, int number) {
-    invoke("trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V", {name, key, value, number});
+void HostBridge::trackEvent(const std::string& name, const std::string& key, const std::string& value,
+                            int number) {
+    invoke("trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+           {name, key, value, number});
 }
 
 int HostBridge::getRemoteConfigInt(const std::string& key) {
@@ -52,15 +58,17 @@ bool HostBridge::getRemoteConfigBoolean(const std::string& key) {
 }
 
 std::string HostBridge::getRemoteConfigString(const std::string& key) {
-    return engine::hostResultString(invoke("getRemoteConfigString", "(Ljava/lang/String;)Ljava/lang/String;", {key}),
-                                    "");
+    return engine::hostResultString(
+        invoke("getRemoteConfigString", "(Ljava/lang/String;)Ljava/lang/String;", {key}), "");
 }
 
 std::string HostBridge::getConfig(int item) {
     return engine::hostResultString(invoke("getConfig", "(I)Ljava/lang/String;", {item}), "{}");
 }
 
-void HostBridge::toast(const std::string& text) { call("toast", "(Ljava/lang/String;)V", text); }
+void HostBridge::toast(const std::string& text) {
+    call("toast", "(Ljava/lang/String;)V", text);
+}
 
 bool HostBridge::hasRewardAd(const std::string& tag) {
     return engine::hostResultBool(invoke("hasRewardAd", "(Ljava/lang/String;)Z", {tag}), false);
@@ -70,23 +78,49 @@ bool HostBridge::showRewardAd(const std::string& tag, int id) {
     return invoke("showRewardAd", "(Ljava/lang/String;I)V", {tag, id}).has_value();
 }
 
-void HostBridge::pauseGame() { call("pauseGame", "()V"); }
-void HostBridge::onQuit() { call("onQuit", "()V"); }
-void HostBridge::rate() { call("rate", "()V"); }
+void HostBridge::pauseGame() {
+    call("pauseGame", "()V");
+}
+void HostBridge::onQuit() {
+    call("onQuit", "()V");
+}
+void HostBridge::rate() {
+    call("rate", "()V");
+}
 
-bool HostBridge::isLogin() { return engine::hostResultBool(invoke("isLogin", "()Z"), false); }
-bool HostBridge::isGoogleSupport() { return engine::hostResultBool(invoke("isGoogleSupport", "()Z"), false); }
-bool HostBridge::isGoogleLogin() { return engine::hostResultBool(invoke("isGoogleLogin", "()Z"), false); }
+bool HostBridge::isLogin() {
+    return engine::hostResultBool(invoke("isLogin", "()Z"), false);
+}
+bool HostBridge::isGoogleSupport() {
+    return engine::hostResultBool(invoke("isGoogleSupport", "()Z"), false);
+}
+bool HostBridge::isGoogleLogin() {
+    return engine::hostResultBool(invoke("isGoogleLogin", "()Z"), false);
+}
 
-bool HostBridge::silentLoginGoogle(int id) { return call("silentLoginGoogle", "(I)V", id); }
-bool HostBridge::loginGoogle(int id) { return call("loginGoogle", "(I)V", id); }
+bool HostBridge::silentLoginGoogle(int id) {
+    return call("silentLoginGoogle", "(I)V", id);
+}
+bool HostBridge::loginGoogle(int id) {
+    return call("loginGoogle", "(I)V", id);
+}
 
-void HostBridge::closeBanner() { call("closeBanner", "()V"); }
-void HostBridge::closeBanner(const std::string& slot) { call("closeBanner", "(Ljava/lang/String;)V", slot); }
-void HostBridge::closeNativeBanner() { call("closeNativeBanner", "()V"); }
-void HostBridge::closeNativeBanner(const std::string& slot) { call("closeNativeBanner", "(Ljava/lang/String;)V", slot); }
+void HostBridge::closeBanner() {
+    call("closeBanner", "()V");
+}
+void HostBridge::closeBanner(const std::string& slot) {
+    call("closeBanner", "(Ljava/lang/String;)V", slot);
+}
+void HostBridge::closeNativeBanner() {
+    call("closeNativeBanner", "()V");
+}
+void HostBridge::closeNativeBanner(const std::string& slot) {
+    call("closeNativeBanner", "(Ljava/lang/String;)V", slot);
+}
 
-std::string HostBridge::me() { return engine::hostResultString(invoke("me", "()Ljava/lang/String;"), "{}"); }
+std::string HostBridge::me() {
+    return engine::hostResultString(invoke("me", "()Ljava/lang/String;"), "{}");
+}
 
 bool HostBridge::updateGoogleLeaderBoard(int id, const std::string& board, std::int64_t score) {
     return invoke("updateGoogleLeaderBoard", "(ILjava/lang/String;J)V", {id, board, score}).has_value();
@@ -138,6 +172,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     const bool init = registerActivityNatives(env, classes.at("HostActivity"));
     engine::setHostBackend(std::make_shared<engine::jni::JniHostBackend>(vm, env, classes));
     engine::log("host bridge: JNI loaded (callbacks %s, init %s)", callbacks ? "registered" : "missing",
-                    init ? "registered" : "missing");
+                init ? "registered" : "missing");
     return JNI_VERSION_1_6;
 }

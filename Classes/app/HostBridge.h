@@ -10,7 +10,8 @@ public:
     // Analytics.
     static void track(const std::string& event);
     static void trackEvent(const std::string& name, const std::string& values);
-    static void trackEvent(const std::string& name, const std::string& key, const std::string& value, int number);
+    static void trackEvent(const std::string& name, const std::string& key, const std::string& value,
+                           int number);
 
     // Remote configuration, asked each time (never cached): missing reads as 0, false, "".
     static int getRemoteConfigInt(const std::string& key);

@@ -51,7 +51,9 @@ void ZelkSDK::init() {
     });
 }
 
-bool ZelkSDK::hasRewardAd(const std::string& tag) { return HostBridge::hasRewardAd(tag); }
+bool ZelkSDK::hasRewardAd(const std::string& tag) {
+    return HostBridge::hasRewardAd(tag);
+}
 
 void ZelkSDK::showRewardAd(const std::string& tag, Completion done) {
     init();
@@ -88,11 +90,17 @@ void ZelkSDK::onAdClosed(int type, const std::string& tag) {
     if (type == 2) onRewardResult(false, rewardIndex_);
 }
 
-void ZelkSDK::onGoogleResult(int id, bool ok) { complete(googleCallbacks_, id, ok); }
+void ZelkSDK::onGoogleResult(int id, bool ok) {
+    complete(googleCallbacks_, id, ok);
+}
 
-void ZelkSDK::failRewardRequest(int id) { engine::deliverHostCallback("rr", {false, id}); }
+void ZelkSDK::failRewardRequest(int id) {
+    engine::deliverHostCallback("rr", {false, id});
+}
 
-void ZelkSDK::failGoogleRequest(int id) { engine::deliverHostCallback("gr", {id, false}); }
+void ZelkSDK::failGoogleRequest(int id) {
+    engine::deliverHostCallback("gr", {id, false});
+}
 
 void ZelkSDK::reset() {
     rewardIndex_ = 0;

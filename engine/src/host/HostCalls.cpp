@@ -72,7 +72,9 @@ void setHostCallback(const std::string& name, HostCallbackHandler handler) {
         state().callbacks.erase(name);
 }
 
-void clearHostCallback(const std::string& name) { setHostCallback(name, nullptr); }
+void clearHostCallback(const std::string& name) {
+    setHostCallback(name, nullptr);
+}
 
 void deliverHostCallback(const std::string& name, std::vector<HostValue> args) {
     MainThreadPoster poster = currentPoster();

@@ -1,6 +1,5 @@
 #include "engine/host/JniHost.h"
 
-
 #include "engine/Log.h"
 
 namespace engine::jni {
@@ -17,32 +16,32 @@ struct Signature {
 bool parseType(const std::string& sig, size_t& pos, JType& out, bool allowVoid) {
     if (pos >= sig.size()) return false;
     switch (sig[pos]) {
-    case 'V':
-        if (!allowVoid) return false;
-        out = JType::Void;
-        ++pos;
-        return true;
-    case 'Z':
-        out = JType::Boolean;
-        ++pos;
-        return true;
-    case 'I':
-        out = JType::Int;
-        ++pos;
-        return true;
-    case 'J':
-        out = JType::Long;
-        ++pos;
-        return true;
-    case 'L': {
-        static const std::string kString = "Ljava/lang/String;";
-        if (sig.compare(pos, kString.size(), kString) != 0) return false;
-        out = JType::String;
-        pos += kString.size();
-        return true;
-    }
-    default:
-        return false;
+        case 'V':
+            if (!allowVoid) return false;
+            out = JType::Void;
+            ++pos;
+            return true;
+        case 'Z':
+            out = JType::Boolean;
+            ++pos;
+            return true;
+        case 'I':
+            out = JType::Int;
+            ++pos;
+            return true;
+        case 'J':
+            out = JType::Long;
+            ++pos;
+            return true;
+        case 'L': {
+            static const std::string kString = "Ljava/lang/String;";
+            if (sig.compare(pos, kString.size(), kString) != 0) return false;
+            out = JType::String;
+            pos += kString.size();
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -75,35 +74,36 @@ struct ThreadDetacher {
 };
 
 // Fills jvalues from the call's arguments; false when they do not match the signature.
-bool convertArgs(JNIEnv* env, const Signature& sig, const std::vector<HostValue>& args, std::vector<jvalue>& out) {
+bool convertArgs(JNIEnv* env, const Signature& sig, const std::vector<HostValue>& args,
+                 std::vector<jvalue>& out) {
     if (args.size() != sig.args.size()) return false;
     out.resize(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
         const HostValue& a = args[i];
         switch (sig.args[i]) {
-        case JType::Boolean:
-            if (!std::holds_alternative<bool>(a)) return false;
-            out[i].z = std::get<bool>(a) ? JNI_TRUE : JNI_FALSE;
-            break;
-        case JType::Int:
-            if (!std::holds_alternative<int>(a)) return false;
-            out[i].i = std::get<int>(a);
-            break;
-        case JType::Long:
-            if (std::holds_alternative<std::int64_t>(a))
-                out[i].j = std::get<std::int64_t>(a);
-            else if (std::holds_alternative<int>(a))
-                out[i].j = std::get<int>(a);
-            else
+            case JType::Boolean:
+                if (!std::holds_alternative<bool>(a)) return false;
+                out[i].z = std::get<bool>(a) ? JNI_TRUE : JNI_FALSE;
+                break;
+            case JType::Int:
+                if (!std::holds_alternative<int>(a)) return false;
+                out[i].i = std::get<int>(a);
+                break;
+            case JType::Long:
+                if (std::holds_alternative<std::int64_t>(a))
+                    out[i].j = std::get<std::int64_t>(a);
+                else if (std::holds_alternative<int>(a))
+                    out[i].j = std::get<int>(a);
+                else
+                    return false;
+                break;
+            case JType::String:
+                if (!std::holds_alternative<std::string>(a)) return false;
+                out[i].l = newJavaString(env, std::get<std::string>(a));
+                if (!out[i].l) return false;
+                break;
+            case JType::Void:
                 return false;
-            break;
-        case JType::String:
-            if (!std::holds_alternative<std::string>(a)) return false;
-            out[i].l = newJavaString(env, std::get<std::string>(a));
-            if (!out[i].l) return false;
-            break;
-        case JType::Void:
-            return false;
         }
     }
     return true;
@@ -122,18 +122,30 @@ void JNICALL nativeGr(JNIEnv*, jclass, jint id, jboolean ok) {
 void JNICALL nativeIntString(JNIEnv* env, jclass, jint a, jstring b, const char* name) {
     deliverHostCallback(name, {HostValue(static_cast<int>(a)), HostValue(toUtf8(env, b))});
 }
-void JNICALL nativeSns(JNIEnv* env, jclass c, jint a, jstring b) { nativeIntString(env, c, a, b, "sns"); }
-void JNICALL nativeLb(JNIEnv* env, jclass c, jint a, jstring b) { nativeIntString(env, c, a, b, "lb"); }
-void JNICALL nativeAws(JNIEnv* env, jclass c, jint a, jstring b) { nativeIntString(env, c, a, b, "aws"); }
-void JNICALL nativeAwc(JNIEnv* env, jclass c, jint a, jstring b) { nativeIntString(env, c, a, b, "awc"); }
+void JNICALL nativeSns(JNIEnv* env, jclass c, jint a, jstring b) {
+    nativeIntString(env, c, a, b, "sns");
+}
+void JNICALL nativeLb(JNIEnv* env, jclass c, jint a, jstring b) {
+    nativeIntString(env, c, a, b, "lb");
+}
+void JNICALL nativeAws(JNIEnv* env, jclass c, jint a, jstring b) {
+    nativeIntString(env, c, a, b, "aws");
+}
+void JNICALL nativeAwc(JNIEnv* env, jclass c, jint a, jstring b) {
+    nativeIntString(env, c, a, b, "awc");
+}
 void JNICALL nativeSr(JNIEnv*, jclass, jint id, jboolean ok) {
     deliverHostCallback("sr", {HostValue(static_cast<int>(id)), HostValue(ok == JNI_TRUE)});
 }
 void JNICALL nativeLar(JNIEnv*, jclass, jint id, jboolean ok) {
     deliverHostCallback("lar", {HostValue(static_cast<int>(id)), HostValue(ok == JNI_TRUE)});
 }
-void JNICALL nativeUrl(JNIEnv* env, jclass, jstring u) { deliverHostCallback("url", {HostValue(toUtf8(env, u))}); }
-void JNICALL nativeHal(JNIEnv*, jclass, jboolean ok) { deliverHostCallback("hal", {HostValue(ok == JNI_TRUE)}); }
+void JNICALL nativeUrl(JNIEnv* env, jclass, jstring u) {
+    deliverHostCallback("url", {HostValue(toUtf8(env, u))});
+}
+void JNICALL nativeHal(JNIEnv*, jclass, jboolean ok) {
+    deliverHostCallback("hal", {HostValue(ok == JNI_TRUE)});
+}
 
 }  // namespace
 
@@ -202,24 +214,24 @@ std::optional<HostValue> JniHostBackend::callStatic(const HostCall& call) {
     const jvalue* argv = args.empty() ? nullptr : args.data();
     std::optional<HostValue> result;
     switch (sig.result) {
-    case JType::Void:
-        env->CallStaticVoidMethodA(cls, method, argv);
-        result = HostValue(std::monostate{});
-        break;
-    case JType::Boolean:
-        result = HostValue(env->CallStaticBooleanMethodA(cls, method, argv) == JNI_TRUE);
-        break;
-    case JType::Int:
-        result = HostValue(static_cast<int>(env->CallStaticIntMethodA(cls, method, argv)));
-        break;
-    case JType::Long:
-        result = HostValue(static_cast<std::int64_t>(env->CallStaticLongMethodA(cls, method, argv)));
-        break;
-    case JType::String: {
-        auto s = static_cast<jstring>(env->CallStaticObjectMethodA(cls, method, argv));
-        result = env->ExceptionCheck() ? HostValue() : HostValue(toUtf8(env, s));
-        break;
-    }
+        case JType::Void:
+            env->CallStaticVoidMethodA(cls, method, argv);
+            result = HostValue(std::monostate{});
+            break;
+        case JType::Boolean:
+            result = HostValue(env->CallStaticBooleanMethodA(cls, method, argv) == JNI_TRUE);
+            break;
+        case JType::Int:
+            result = HostValue(static_cast<int>(env->CallStaticIntMethodA(cls, method, argv)));
+            break;
+        case JType::Long:
+            result = HostValue(static_cast<std::int64_t>(env->CallStaticLongMethodA(cls, method, argv)));
+            break;
+        case JType::String: {
+            auto s = static_cast<jstring>(env->CallStaticObjectMethodA(cls, method, argv));
+            result = env->ExceptionCheck() ? HostValue() : HostValue(toUtf8(env, s));
+            break;
+        }
     }
     if (clearException(env)) {
         engine::log("host call %s threw: the caller's default stands", describeHostCall(call).c_str());
@@ -238,14 +250,20 @@ bool registerHostNatives(JNIEnv* env, const char* bridgeClass) {
     }
     const JNINativeMethod methods[] = {
         {const_cast<char*>("rr"), const_cast<char*>("(ZI)V"), reinterpret_cast<void*>(&nativeRr)},
-        {const_cast<char*>("awd"), const_cast<char*>("(ILjava/lang/String;)V"), reinterpret_cast<void*>(&nativeAwd)},
+        {const_cast<char*>("awd"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&nativeAwd)},
         {const_cast<char*>("gr"), const_cast<char*>("(IZ)V"), reinterpret_cast<void*>(&nativeGr)},
-        {const_cast<char*>("sns"), const_cast<char*>("(ILjava/lang/String;)V"), reinterpret_cast<void*>(&nativeSns)},
-        {const_cast<char*>("lb"), const_cast<char*>("(ILjava/lang/String;)V"), reinterpret_cast<void*>(&nativeLb)},
+        {const_cast<char*>("sns"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&nativeSns)},
+        {const_cast<char*>("lb"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&nativeLb)},
         {const_cast<char*>("sr"), const_cast<char*>("(IZ)V"), reinterpret_cast<void*>(&nativeSr)},
-        {const_cast<char*>("url"), const_cast<char*>("(Ljava/lang/String;)V"), reinterpret_cast<void*>(&nativeUrl)},
-        {const_cast<char*>("aws"), const_cast<char*>("(ILjava/lang/String;)V"), reinterpret_cast<void*>(&nativeAws)},
-        {const_cast<char*>("awc"), const_cast<char*>("(ILjava/lang/String;)V"), reinterpret_cast<void*>(&nativeAwc)},
+        {const_cast<char*>("url"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&nativeUrl)},
+        {const_cast<char*>("aws"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&nativeAws)},
+        {const_cast<char*>("awc"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&nativeAwc)},
         {const_cast<char*>("lar"), const_cast<char*>("(IZ)V"), reinterpret_cast<void*>(&nativeLar)},
         {const_cast<char*>("hal"), const_cast<char*>("(Z)V"), reinterpret_cast<void*>(&nativeHal)},
     };

@@ -4,8 +4,9 @@ namespace engine {
 
 void ScriptedHost::answer(const std::string& method, const std::string& signature, HostValue value,
                           const std::string& className) {
-    respond(method, signature, [value](const std::vector<HostValue>&) { return std::optional<HostValue>(value); },
-            className);
+    respond(
+        method, signature, [value](const std::vector<HostValue>&) { return std::optional<HostValue>(value); },
+        className);
 }
 
 void ScriptedHost::respond(const std::string& method, const std::string& signature, Responder responder,

@@ -42,7 +42,9 @@ void initCurlOnce() {
 
 }  // namespace
 
-HttpClient::HttpClient(MainThreadPoster poster) : poster_(std::move(poster)) { initCurlOnce(); }
+HttpClient::HttpClient(MainThreadPoster poster) : poster_(std::move(poster)) {
+    initCurlOnce();
+}
 
 HttpClient::~HttpClient() {
     {
@@ -98,7 +100,10 @@ void HttpClient::deliver(HttpCallback done, HttpResponse response) {
         poster = poster_;
     }
     if (!done) return;
-    if (!poster) poster = [](std::function<void()> task) { Director::getInstance()->runOnMainThread(std::move(task)); };
+    if (!poster)
+        poster = [](std::function<void()> task) {
+            Director::getInstance()->runOnMainThread(std::move(task));
+        };
     poster([done = std::move(done), response = std::move(response)]() { done(response); });
 }
 

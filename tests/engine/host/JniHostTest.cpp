@@ -1,7 +1,5 @@
 // The JNI backend against a real JVM running the Java side in host/java/.
 
-#include "engine/host/JniHost.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "app/HostBridge.h"
 #include "app/ZelkSDK.h"
 #include "engine/Log.h"
+#include "engine/host/JniHost.h"
 #include "support/leaderboard_server/MainLoop.h"
 
 using engine::HostCall;
@@ -44,23 +43,30 @@ JavaVM* theVm() {
         args.options = options;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return (JavaVM*)nullptr;
+        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+            return (JavaVM*)nullptr;
         return created;
     }();
     return vm;
 }
 
-JNIEnv* mainEnv() { return engine::jni::envForThisThread(theVm()); }
+JNIEnv* mainEnv() {
+    return engine::jni::envForThisThread(theVm());
+}
 
 std::string javaCalls() {
-    return engine::hostResultString(engine::callHost({"HostBridge", "calls", "()Ljava/lang/String;", {}}), "?");
+    return engine::hostResultString(engine::callHost({"HostBridge", "calls", "()Ljava/lang/String;", {}}),
+                                    "?");
 }
 
 void javaSet(const std::string& key, const std::string& value) {
-    ASSERT_TRUE(engine::callHost({"HostBridge", "set", "(Ljava/lang/String;Ljava/lang/String;)V", {key, value}}));
+    ASSERT_TRUE(
+        engine::callHost({"HostBridge", "set", "(Ljava/lang/String;Ljava/lang/String;)V", {key, value}}));
 }
 
-void awaitJavaWorkers() { ASSERT_TRUE(engine::callHost({"HostBridge", "awaitWorkers", "()V", {}})); }
+void awaitJavaWorkers() {
+    ASSERT_TRUE(engine::callHost({"HostBridge", "awaitWorkers", "()V", {}}));
+}
 
 }  // namespace
 
@@ -73,8 +79,8 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(theVm(), nullptr);
-        engine::setHostBackend(
-            std::make_shared<engine::jni::JniHostBackend>(theVm(), mainEnv(), engine::jni::defaultHostClasses()));
+        engine::setHostBackend(std::make_shared<engine::jni::JniHostBackend>(
+            theVm(), mainEnv(), engine::jni::defaultHostClasses()));
         ZelkSDK::reset();
         engine::callHost({"HostBridge", "reset", "()V", {}});
     }
@@ -152,7 +158,8 @@ TEST_F(JniHostTest, CallsFromANativeThreadAttachIt) {
     javaSet("config.9", "pb_");
     std::string fromThread;
     std::thread t([&] {
-        for (int i = 0; i < 50; ++i) fromThread = HostBridge::getConfig(9);  // local references freed per call
+        for (int i = 0; i < 50; ++i)
+            fromThread = HostBridge::getConfig(9);  // local references freed per call
     });
     t.join();
     EXPECT_EQ(fromThread, "pb_");
@@ -181,7 +188,9 @@ TEST_F(JniHostTest, CallbacksFromAJavaThreadReachListenersOnTheMainThread) {
     javaSet("reward.closed", "2");
     std::vector<bool> closed;
     std::vector<std::pair<int, std::string>> closedReports;
-    ZelkSDK::adclosedCallback_ = [&](int type, const std::string& tag) { closedReports.emplace_back(type, tag); };
+    ZelkSDK::adclosedCallback_ = [&](int type, const std::string& tag) {
+        closedReports.emplace_back(type, tag);
+    };
     ZelkSDK::showRewardAd("freevideo", [&](bool ok) { closed.push_back(ok); });
     awaitJavaWorkers();
     queue.runUntil([&] { return closedReports.size() == 1; });
@@ -228,7 +237,10 @@ TEST(JniHostUtf, ConversionsAreExactBothWays) {
     EXPECT_EQ(engine::jni::utf8ToUtf16("😀"), std::u16string(u"\xD83D\xDE00"));
     // Bad input never reads past the end and becomes U+FFFD.
     EXPECT_EQ(engine::jni::utf8ToUtf16("\xE4\xBD"), std::u16string(u"\xFFFD"));
-    EXPECT_EQ(engine::jni::utf8ToUtf16("\xC0\xAF" "a"), std::u16string(u"\xFFFD" "a"));
+    EXPECT_EQ(engine::jni::utf8ToUtf16("\xC0\xAF"
+                                       "a"),
+              std::u16string(u"\xFFFD"
+                             "a"));
     EXPECT_EQ(engine::jni::utf8ToUtf16("\xFF"), std::u16string(u"\xFFFD"));
     EXPECT_EQ(engine::jni::utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
@@ -241,7 +253,8 @@ TEST(JniEntry, TheHostReachesTheLibraryThroughLoadLibraryAndNativeInit) {
     while (std::fgets(buf, sizeof buf, p)) out += buf;
     const int status = ::pclose(p);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("host bridge: JNI loaded (callbacks registered, init registered)"), std::string::npos) << out;
+    EXPECT_NE(out.find("host bridge: JNI loaded (callbacks registered, init registered)"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("host bridge: native init"), std::string::npos) << out;
     EXPECT_NE(out.find("probe: started"), std::string::npos) << out;
 }

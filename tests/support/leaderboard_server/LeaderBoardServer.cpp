@@ -46,7 +46,9 @@ std::string httpReply(int code, const std::string& body) {
 
 LeaderBoardServer::LeaderBoardServer(std::string signingWord) : word_(std::move(signingWord)) {}
 
-LeaderBoardServer::~LeaderBoardServer() { stop(); }
+LeaderBoardServer::~LeaderBoardServer() {
+    stop();
+}
 
 bool LeaderBoardServer::start() {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -56,7 +58,8 @@ bool LeaderBoardServer::start() {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0 ||
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 8) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(listenFd_);
         listenFd_ = -1;
@@ -77,7 +80,9 @@ void LeaderBoardServer::stop() {
     listenFd_ = -1;
 }
 
-std::string LeaderBoardServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LeaderBoardServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void LeaderBoardServer::setReply(const std::string& path, Reply reply) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -184,24 +189,25 @@ std::string LeaderBoardServer::respond(const Received& request, bool& silent) {
     auto it = replies_.find(request.path);
     const Reply reply = it == replies_.end() ? Reply::Ok : it->second;
     switch (reply) {
-    case Reply::Ok:
-        if (request.path == "/User/myid") return httpReply(200, R"({"status":1,"data":")" + playerId_ + "\"}");
-        return httpReply(200, R"({"status":1})");
-    case Reply::Fail:
-        return httpReply(200, R"({"status":0})");
-    case Reply::Msg:
-        return httpReply(200, R"({"status":0,"msg":")" + message_ + "\"}");
-    case Reply::Unparseable:
-        return httpReply(200, "{status: oops");
-    case Reply::Empty:
-        return httpReply(200, "");
-    case Reply::ServerError:
-        return httpReply(500, "");
-    case Reply::Silent:
-        silent = true;
-        return {};
-    case Reply::NoUserId:
-        return httpReply(200, R"({"status":1})");
+        case Reply::Ok:
+            if (request.path == "/User/myid")
+                return httpReply(200, R"({"status":1,"data":")" + playerId_ + "\"}");
+            return httpReply(200, R"({"status":1})");
+        case Reply::Fail:
+            return httpReply(200, R"({"status":0})");
+        case Reply::Msg:
+            return httpReply(200, R"({"status":0,"msg":")" + message_ + "\"}");
+        case Reply::Unparseable:
+            return httpReply(200, "{status: oops");
+        case Reply::Empty:
+            return httpReply(200, "");
+        case Reply::ServerError:
+            return httpReply(500, "");
+        case Reply::Silent:
+            silent = true;
+            return {};
+        case Reply::NoUserId:
+            return httpReply(200, R"({"status":1})");
     }
     return {};
 }

@@ -29,7 +29,7 @@ public:
     struct Received {
         std::string method;
         std::string path;
-        std::string query;                         // as sent
+        std::string query;                          // as sent
         std::map<std::string, std::string> params;  // decoded
         bool tokenValid = false;                    // meaningful for /Appdata/commit
     };

@@ -20,7 +20,8 @@ public:
     }
 
     // Runs frames until done() holds or the time is up (other threads are working meanwhile).
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool runUntil(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             harness.step();

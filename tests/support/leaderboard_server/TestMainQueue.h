@@ -42,7 +42,8 @@ public:
     }
 
     // Runs queued work until done() holds or the time is up; false on time-out.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool runUntil(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             runPending();

@@ -1,6 +1,6 @@
-#include "state/Encoding.h"
-
 #include <gtest/gtest.h>
+
+#include "state/Encoding.h"
 
 TEST(Encoding, UrlEncodeKeepsUnreservedAndEscapesTheRest) {
     const std::pair<std::string, std::string> cases[] = {
@@ -37,9 +37,14 @@ TEST(Encoding, Md5MatchesTheReferenceDigests) {
 
 TEST(Encoding, Base64RoundTripsAndMatchesTheStandardVectors) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},
-        {"foo", "Zm9v"},    {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {std::string("\xfb\xff", 2), "+/8="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xfb\xff", 2), "+/8="},
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(encoding::base64Encode(in), out) << in;

@@ -12,7 +12,8 @@ TEST_F(BridgeTest, CallbacksRunOnTheMainThreadInArrivalOrderWithCopiedArguments)
         onMain = onMain && queue.onMainThread();
     });
     std::string text;
-    engine::setHostCallback("text", [&](const std::vector<HostValue>& args) { text = std::get<std::string>(args.at(0)); });
+    engine::setHostCallback(
+        "text", [&](const std::vector<HostValue>& args) { text = std::get<std::string>(args.at(0)); });
 
     std::thread producer([] {
         for (int i = 0; i < 200; ++i) engine::deliverHostCallback("seq", {i});

@@ -1,12 +1,10 @@
-#include "engine/net/HttpClient.h"
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include "engine/net/HttpClient.h"
 #include "support/leaderboard_server/LeaderBoardServer.h"
 #include "support/leaderboard_server/TestMainQueue.h"
 

@@ -2,11 +2,10 @@
 // refused, the same server is accepted once its certificate is trusted.
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +32,9 @@ int freePort() {
 class OneShotTlsServer {
 public:
     OneShotTlsServer(const std::string& dir, int port) {
-        const std::string cmd = "timeout 20 openssl s_server -naccept 1 -accept 127.0.0.1:" +
-                                std::to_string(port) + " -cert " + dir + "/cert.pem -key " + dir +
-                                "/key.pem -rev 2>&1";
+        const std::string cmd =
+            "timeout 20 openssl s_server -naccept 1 -accept 127.0.0.1:" + std::to_string(port) + " -cert " +
+            dir + "/cert.pem -key " + dir + "/key.pem -rev 2>&1";
         pipe_ = ::popen(cmd.c_str(), "r");
         char line[256];
         while (pipe_ && std::fgets(line, sizeof line, pipe_))
@@ -61,8 +60,10 @@ TEST(HttpsVerify, UntrustedCertificatesAreRefused) {
     const std::string dir = ::testing::TempDir() + "https-verify";
     std::filesystem::create_directories(dir);
     const std::string makeCert =
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 "
-        "-addext subjectAltName=IP:127.0.0.1 -keyout " + dir + "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+        "/CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        dir + "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
     ASSERT_EQ(std::system(makeCert.c_str()), 0);
 
     testsupport::TestMainQueue queue;

@@ -1,8 +1,7 @@
-#include "app/ZelkSDK.h"
-
 #include <atomic>
 
 #include "BridgeFixture.h"
+#include "app/ZelkSDK.h"
 
 using engine::HostValue;
 
@@ -112,8 +111,8 @@ TEST_F(ZelkSDKTest, HostWithoutTheMethodFailsTheRequestLaterOnTheMainThread) {
 TEST_F(ZelkSDKTest, MalformedCallbackArgumentsAreDropped) {
     Outcomes o;
     ZelkSDK::showRewardAd("freevideo", o.listener(queue));
-    deliverFromHostThread("rr", {1});               // too few
-    deliverFromHostThread("rr", {"yes", "1"});      // wrong types
+    deliverFromHostThread("rr", {1});           // too few
+    deliverFromHostThread("rr", {"yes", "1"});  // wrong types
     deliverFromHostThread("gr", {});
     queue.runQueued();
     EXPECT_TRUE(o.results.empty());

@@ -8,8 +8,8 @@
 
 #include "LeaderBoard.h"
 #include "app/ZelkSDK.h"
-#include "engine/host/HostCalls.h"
 #include "engine/Log.h"
+#include "engine/host/HostCalls.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/net/HttpClient.h"
 #include "support/leaderboard_server/LeaderBoardServer.h"

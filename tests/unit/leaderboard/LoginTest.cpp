@@ -17,7 +17,9 @@ protected:
         hostHas("toast", "(Ljava/lang/String;)V");
         host->respond("getConfig", "(I)Ljava/lang/String;", [](const std::vector<engine::HostValue>& args) {
             const int item = std::get<int>(args.at(0));
-            return std::optional<engine::HostValue>(std::string(item == 1 ? "app&id=9" : item == 11 ? "uu id" : "?"));
+            return std::optional<engine::HostValue>(std::string(item == 1    ? "app&id=9"
+                                                                : item == 11 ? "uu id"
+                                                                             : "?"));
         });
         host->answer("me", "()Ljava/lang/String;", std::string(kProfile));
     }
@@ -52,8 +54,10 @@ TEST_F(LoginTest, SignsInAndStoresTheProfile) {
     ASSERT_EQ(got.size(), 2u);
     // Outside values arrive whole: "&" and "=" inside them cannot add parameters.
     EXPECT_EQ(got[0].path, "/User/myid");
-    EXPECT_EQ(got[0].params, (std::map<std::string, std::string>{
-                                 {"app_id", "app&id=9"}, {"uuid", "uu id"}, {"plat", "facebook"}, {"plat_id", "fb 42&x=1"}}));
+    EXPECT_EQ(
+        got[0].params,
+        (std::map<std::string, std::string>{
+            {"app_id", "app&id=9"}, {"uuid", "uu id"}, {"plat", "facebook"}, {"plat_id", "fb 42&x=1"}}));
 
     EXPECT_EQ(got[1].path, "/Appdata/commit");
     EXPECT_TRUE(got[1].tokenValid);
@@ -68,7 +72,8 @@ TEST_F(LoginTest, SignsInAndStoresTheProfile) {
     EXPECT_LT(stamp, 1767225600 + 600);
     // rv is the profile in Base64, URL-encoded once: decoded by the server it is the Base64 text.
     EXPECT_EQ(got[1].params.at("rv"), encoding::base64Encode(kProfile));
-    EXPECT_NE(got[1].query.find("rv=" + encoding::urlEncode(encoding::base64Encode(kProfile))), std::string::npos);
+    EXPECT_NE(got[1].query.find("rv=" + encoding::urlEncode(encoding::base64Encode(kProfile))),
+              std::string::npos);
 }
 
 TEST_F(LoginTest, RequestLogShowsNeitherTokenNorServerNorWord) {
@@ -84,7 +89,8 @@ TEST_F(LoginTest, RequestLogShowsNeitherTokenNorServerNorWord) {
         if (line.rfind("url: ", 0) == 0) ++urlLines;
     }
     EXPECT_EQ(urlLines, 2);
-    EXPECT_TRUE(logged("url: <leaderboard>/User/myid?app_id=app%26id%3D9&uuid=uu+id&plat=facebook&plat_id=fb+42%26x%3D1"));
+    EXPECT_TRUE(logged(
+        "url: <leaderboard>/User/myid?app_id=app%26id%3D9&uuid=uu+id&plat=facebook&plat_id=fb+42%26x%3D1"));
 }
 
 TEST_F(LoginTest, HostWithoutProfileStillAsksForTheId) {
@@ -105,7 +111,8 @@ TEST_F(LoginTest, EveryFailureOfTheIdRequestEndsWithMinusOne) {
         {Reply::Fail, "request /User/myid fails with error status 0"},
         {Reply::Msg, "request /User/myid fails with msg server says no"},
         {Reply::Unparseable, "request /User/myid fails with parse error " +
-                                 std::to_string(int(rapidjson::kParseErrorObjectMissName)) + "\ndata {status: oops"},
+                                 std::to_string(int(rapidjson::kParseErrorObjectMissName)) +
+                                 "\ndata {status: oops"},
         {Reply::Empty, "request /User/myid fails with unknown error"},
         {Reply::ServerError, "request /User/myid fails with unknown error"},
         {Reply::Silent, ""},
@@ -126,7 +133,8 @@ TEST_F(LoginTest, EveryFailureOfTheIdRequestEndsWithMinusOne) {
             EXPECT_TRUE(any);
         }
     }
-    for (const auto& r : server.received()) EXPECT_EQ(r.path, path) << "nothing stored after a failed sign-in";
+    for (const auto& r : server.received())
+        EXPECT_EQ(r.path, path) << "nothing stored after a failed sign-in";
 }
 
 TEST_F(LoginTest, FailureToStoreTheProfileEndsWithMinusTwo) {
@@ -163,7 +171,8 @@ TEST_F(LoginTest, SettingsComeFromAFileAndBadOnesAreRefused) {
     const std::string path = ::testing::TempDir() + "leaderboard-settings.json";
     auto write = [&](const std::string& text) { std::ofstream(path) << text; };
 
-    write(R"({"base_url": ")" + server.baseUrl() + R"(/", "signing_word": ")" + kWord + R"(", "timeout_ms": 500})");
+    write(R"({"base_url": ")" + server.baseUrl() + R"(/", "signing_word": ")" + kWord +
+          R"(", "timeout_ms": 500})");
     ASSERT_TRUE(zelk::LeaderBoard::loadSettings(path));
     EXPECT_EQ(runLogin(), std::optional<bool>(true));
 
@@ -186,8 +195,8 @@ TEST_F(LoginTest, SettingsComeFromAFileAndBadOnesAreRefused) {
 }
 
 TEST_F(LoginTest, UnsetSettingsAreLookedForInTheEnvironmentThenTheWritableDirectory) {
-    const std::string good =
-        R"({"base_url": ")" + server.baseUrl() + R"(", "signing_word": ")" + kWord + R"(", "timeout_ms": 500})";
+    const std::string good = R"({"base_url": ")" + server.baseUrl() + R"(", "signing_word": ")" + kWord +
+                             R"(", "timeout_ms": 500})";
     const std::string named = ::testing::TempDir() + "leaderboard-env.json";
     std::ofstream(named) << good;
     zelk::LeaderBoard::clearSettings();

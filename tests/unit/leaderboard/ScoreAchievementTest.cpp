@@ -12,7 +12,8 @@ TEST(ScoreMarks, FollowTheTable) {
         {5001, {}},
         {6999, {6000}},
         {7500, {6000, 7000}},
-        {49999, [] {
+        {49999,
+         [] {
              std::vector<int> v;
              for (int t = 6000; t <= 49000; t += 1000) v.push_back(t);
              return v;
@@ -90,7 +91,8 @@ TEST_F(AchievementTest, UploadPostsTheScoreToTheBoard) {
     zelk::LeaderBoard::uploadScoreIfPossible(7500);
     const auto calls = host->callsTo("updateGoogleLeaderBoard");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].args, (std::vector<HostValue>{ZelkSDK::googleCallbackId_, "全球排行", std::int64_t{7500}}));
+    EXPECT_EQ(calls[0].args,
+              (std::vector<HostValue>{ZelkSDK::googleCallbackId_, "全球排行", std::int64_t{7500}}));
     hostReports(ZelkSDK::googleCallbackId_, true);
     EXPECT_TRUE(host->callsTo("showGoogleLeaderBoard").empty()) << "this upload's listener does nothing";
     EXPECT_TRUE(ZelkSDK::googleCallbacks_.empty());

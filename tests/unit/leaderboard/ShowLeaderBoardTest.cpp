@@ -26,8 +26,9 @@ TEST_F(ShowLeaderBoardTest, SignedInUploadsTheBestScoreThenShowsTheBoard) {
     EXPECT_EQ(host->callsTo("track").at(0).args, std::vector<HostValue>{"show_leaderboard"});
     EXPECT_TRUE(host->callsTo("loginGoogle").empty());
     ASSERT_EQ(host->callsTo("updateGoogleLeaderBoard").size(), 1u);
-    EXPECT_EQ(host->callsTo("updateGoogleLeaderBoard")[0].args,
-              (std::vector<HostValue>{lastRequestId("updateGoogleLeaderBoard"), "全球排行", std::int64_t{4321}}));
+    EXPECT_EQ(
+        host->callsTo("updateGoogleLeaderBoard")[0].args,
+        (std::vector<HostValue>{lastRequestId("updateGoogleLeaderBoard"), "全球排行", std::int64_t{4321}}));
     EXPECT_TRUE(host->callsTo("showGoogleLeaderBoard").empty()) << "the board waits for the upload's outcome";
 
     hostReports(lastRequestId("updateGoogleLeaderBoard"), false);  // whatever the outcome

@@ -28,7 +28,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    long status = 0;    // HTTP status, 0 when no response came
+    long status = 0;  // HTTP status, 0 when no response came
     std::string body;
     std::string error;  // empty when the exchange completed (whatever the status)
     bool completed() const { return error.empty(); }
