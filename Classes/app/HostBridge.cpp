@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include "app/EntryHook.h"
 #include "app/ZelkSDK.h"
 #include "engine/Log.h"
 #include "engine/host/HostCalls.h"
@@ -142,9 +143,12 @@ void HostActivity::feedback(const std::string& subject, const std::string& body)
 
 namespace {
 
+// The host brings the native side up: the callbacks get their listeners, then the game its
+// application object.
 void JNICALL nativeInit(JNIEnv*, jclass) {
     engine::log("host bridge: native init");
     ZelkSDK::init();
+    gameEntryHook();
 }
 
 bool registerActivityNatives(JNIEnv* env, const std::string& activityClass) {

@@ -256,6 +256,7 @@ TEST(JniEntry, TheHostReachesTheLibraryThroughLoadLibraryAndNativeInit) {
     EXPECT_NE(out.find("host bridge: JNI loaded (callbacks registered, init registered)"), std::string::npos)
         << out;
     EXPECT_NE(out.find("host bridge: native init"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nmain: "), std::string::npos) << "the entry hook's line under the tag main\n" << out;
     EXPECT_NE(out.find("probe: started"), std::string::npos) << out;
 }
 
