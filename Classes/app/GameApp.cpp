@@ -9,9 +9,11 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "engine/debug/LaunchSeed.h"
 #include "engine/Scene.h"
 #include "screens/LayerLogo.h"
 #include "state/HostConfig.h"
+#include "state/MusicHelper.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
 #include "state/uiData.h"
@@ -23,7 +25,7 @@
 #define POLYBLOCK_HAVE_LAYER_MAIN 1
 #endif
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() { MusicHelper::purgeShared(); }
 
 void GameApp::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -34,7 +36,8 @@ void GameApp::initGLContextAttrs() {
 }
 
 bool GameApp::applicationDidFinishLaunching() {
-    std::srand(static_cast<unsigned>(engine::Clock::now()));
+    // the host may fix the seed (the desktop program's --seed); otherwise the current time
+    std::srand(engine::launchSeedOrTime());
 
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {

@@ -4,6 +4,7 @@
 #include "app/ResourceSelector.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/debug/LaunchSeed.h"
 #include "engine/Scene.h"
 #include "state/Settings.h"
 #include "state/uiRms.h"
@@ -163,4 +164,12 @@ TEST(EntryHook, CreatesTheGameAppWhenNoneExists) {
     EXPECT_EQ(engine::Application::getInstance(), app);
     delete app;
     EXPECT_EQ(engine::Application::getInstance(), nullptr);
+}
+
+TEST_F(Launch, AHostSeedFixesTheRandomGenerator) {
+    engine::setLaunchSeed(4242u);
+    launchWithFrame(1080, 1920);
+    engine::setLaunchSeed(std::nullopt);
+    std::srand(4242u);
+    EXPECT_EQ(uiData::userName, "ID" + std::to_string(std::rand() % 90001 + 10000));
 }
