@@ -152,19 +152,19 @@ void makeScreens(Ctx& c) {
   const Word gold[] = {
       {"word_best", "BEST", 34},       {"word_score", "SCORE", 34},        {"word_level", "LEVEL", 34},
       {"word_steps", "STEPS", 30},     {"word_paused", "PAUSED", 60},       {"word_continue", "CONTINUE?", 58},
-      {"word_update", "NEW VERSION!", 52}, {"word_pass", "LEVEL COMPLETE!", 52}, {"word_gameover", "GAME OVER", 64},
-      {"word_rate", "ENJOYING THE GAME?", 44}, {"word_best_big", "BEST", 44}, {"word_score_big", "SCORE", 50},
+      {"word_update", "NEW VERSION!", 52}, {"word_pass", "LEVEL COMPLETE!", 42}, {"word_gameover", "GAME OVER", 64},
+      {"word_rate", "ENJOYING THE GAME?", 30}, {"word_best_big", "BEST", 44}, {"word_score_big", "SCORE", 50},
       {"word_quests", "QUESTS", 40},
   };
   for (const Word& w : gold)
     c.save(std::string("enginegame/ui/") + w.file + ".png", wordArt(c, w.text, w.size, rgb(0xfff3a8), rgb(0xf5a623), rgb(0x4a1c08)));
   const Word plain[] = {
-      {"text_rate_sub", "Tap a star to tell us how we are doing", 28},
-      {"text_update_sub", "A fresh version is waiting in the store.", 28},
-      {"text_revive_sub", "Watch a short video to keep playing", 28},
+      {"text_rate_sub", "Tap a star to tell us how we are doing", 23},
+      {"text_update_sub", "A fresh version is waiting in the store.", 23},
+      {"text_revive_sub", "Watch a short video to keep playing", 25},
       {"text_teach", "Fill a whole row or column to clear it!", 30},
       {"text_teach_drag", "Drag the piece into the gap", 30},
-      {"text_quest", "Collect diamonds to unlock special pieces", 26},
+      {"text_quest", "Collect diamonds to unlock special pieces", 22},
   };
   for (const Word& w : plain) {
     TextStyle st;
@@ -189,6 +189,24 @@ void makeScreens(Ctx& c) {
     t.fill(body, vertical(6, rgb(0x1a1f4d, 0.55f), 314, rgb(0x101336, 0.35f)));
     t.fill(subtract(body, grow(body, -2.f)), rgb(0x6a72d0, 0.45f));
     c.save("enginegame/ui/tray_splice.png", t);
+  }
+  {  // Result screen cards: the round's score and the best score.
+    Image card = panel(560, 270, 36, rgb(0x2e3580, 0.96f), rgb(0x1d2160, 0.96f), rgb(0x8a92f0));
+    c.save("enginegame/ui/win_card.png", card);
+    Image best(420, 120);
+    Sdf body = roundRect(6, 10, 414, 110, 44);
+    best.fill(offset(body, 0, 4), rgb(0x000000, 0.3f), 8.f);
+    best.fill(body, vertical(10, rgb(0x2b3170, 0.95f), 110, rgb(0x1b1f4f, 0.95f)));
+    best.fill(subtract(body, grow(body, -3.f)), rgb(0xffd34a, 0.9f));
+    drawIcon(best, "crown", 58, 60, 48, rgb(0xffd34a));
+    Image w = wordArt(c, "BEST", 34, rgb(0xfff3a8), rgb(0xf5a623), rgb(0x4a1c08));
+    best.draw(w, 150 - w.width() / 2, 60 - w.height() / 2);
+    c.save("enginegame/ui/win_best_card.png", best);
+  }
+  {  // A row of jewels decorating the pause dialog.
+    Image d(420, 80);
+    for (int i = 0; i < 6; ++i) d.draw(tinyJewel(i + 1, 56), 12 + i * 68, 12);
+    c.save("enginegame/ui/pause_deco.png", d);
   }
   {  // Quest strip on the quest pause dialog.
     Image q(540, 130);

@@ -84,6 +84,12 @@ void makeSheets(Ctx& c) {
     std::snprintf(name, sizeof name, "enginegame/cells/baoshi_%d.png", i);
     cells.push_back(name);
   }
+  // The splice looks share the sheet so a whole board draws from one texture.
+  cells.push_back("enginegame/cells/none.png");
+  for (int i = 8; i <= 55; ++i) {
+    std::snprintf(name, sizeof name, "enginegame/cells/block_%d.png", i);
+    cells.push_back(name);
+  }
   writeSheet(c, "class_extend_1.plist", "class_extend_1.png", cells);
   writeSheet(c, "Class_Rate.plist", "Class_Rate.png",
              {"enginegame/ui/star_on.png", "enginegame/ui/star_off.png", "enginegame/ui/btn_close.png",

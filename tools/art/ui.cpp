@@ -189,6 +189,12 @@ void makeUi(Ctx& c) {
     drawIcon(best, "crown", 36, 51, 40, rgb(0xffd34a));
     c.save("enginegame/ui/best_bg.png", best);
   }
+  {  // Seat under a prop icon: its touch area and a soft ring.
+    Image b(124, 124);
+    b.fill(circle(62, 64, 58), rgb(0x0c0f2a, 0.45f), 3.f);
+    b.fill(ring(62, 64, 57, 2.f), rgb(0x8a92f0, 0.6f));
+    c.save("enginegame/ui/prop_base.png", b);
+  }
   c.save("enginegame/ui/btn_pause.png", iconButton(c, 88, kPurpleTop, kPurpleBottom, "pause"));
   // ---- props (spin / refresh / tip) ----
   c.save("enginegame/jewel/Spin_default.png", propIcon("spin", rgb(0x9be86f), rgb(0x2aa84a), false));

@@ -43,7 +43,7 @@ TEST_P(Regenerate, OutputMatchesCommittedAssets) {
   fs::remove_all(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generators, Regenerate, ::testing::Values("art", "sound", "fx"),
+INSTANTIATE_TEST_SUITE_P(Generators, Regenerate, ::testing::Values("art", "sound", "fx", "layouts"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,0 +1,22 @@
+// layouts: writes every layout file of the game into OUT_DIR/res (found through the "res"
+// search path).   layouts [OUT_DIR]
+// Also previews one layout without the engine: layouts --preview NAME.csb OUT.png [W H] [--demo]
+#include <cstdio>
+
+#include "layouts.h"
+
+namespace lay {
+int preview(int argc, char** argv, const std::string& assets);
+}
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--preview") return lay::preview(argc, argv, POLYBLOCK_ASSETS_DIR);
+  lay::Out o{argc > 1 ? argv[1] : POLYBLOCK_ASSETS_DIR};
+  lay::makeCells(o);
+  lay::makeMain(o);
+  lay::makeSplice(o);
+  lay::makeScreens(o);
+  lay::makeDialogs(o);
+  std::printf("layouts: written to %s/res\n", o.root.c_str());
+  return o.failures ? 1 : 0;
+}
