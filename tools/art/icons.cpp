@@ -6,14 +6,14 @@ namespace {
 
 Sdf arrowArc(float cx, float cy, float r, float w, float a0, float a1) {
   // Arc from a0 to a1 (radians, clockwise on screen) with an arrowhead at a1.
-  Sdf body = arc(cx, cy, r, w, a0, a1 - 0.28f);
+  Sdf body = arc(cx, cy, r, w, a0, a1 - 0.1f);
   float hx = cx + r * std::cos(a1), hy = cy + r * std::sin(a1);
   float tx = -std::sin(a1), ty = std::cos(a1);  // direction of travel
   float nx = std::cos(a1), ny = std::sin(a1);
-  float L = w * 3.4f;
-  std::vector<Pt> head = {{hx + tx * L * 0.55f, hy + ty * L * 0.55f},
-                          {hx - tx * L * 0.45f + nx * L * 0.62f, hy - ty * L * 0.45f + ny * L * 0.62f},
-                          {hx - tx * L * 0.45f - nx * L * 0.62f, hy - ty * L * 0.45f - ny * L * 0.62f}};
+  float L = w * 4.2f;
+  std::vector<Pt> head = {{hx + tx * L * 0.7f, hy + ty * L * 0.7f},
+                          {hx - tx * L * 0.2f + nx * L * 0.6f, hy - ty * L * 0.2f + ny * L * 0.6f},
+                          {hx - tx * L * 0.2f - nx * L * 0.6f, hy - ty * L * 0.2f - ny * L * 0.6f}};
   return unite(body, polygon(head));
 }
 
@@ -26,7 +26,7 @@ Sdf iconShape(const std::string& k, float cx, float cy, float s) {
                  roundRect(cx + h * 0.18f, cy - h * 0.7f, cx + h * 0.62f, cy + h * 0.7f, h * 0.12f));
   if (k == "play")
     return grow(polygon({{cx - h * 0.45f, cy - h * 0.62f}, {cx + h * 0.68f, cy}, {cx - h * 0.45f, cy + h * 0.62f}}), -h * 0.02f);
-  if (k == "replay") return arrowArc(cx, cy, h * 0.58f, h * 0.14f, -kPi * 0.35f, kPi * 1.35f);
+  if (k == "replay") return arrowArc(cx, cy, h * 0.56f, h * 0.14f, -kPi * 0.2f, kPi * 1.15f);
   if (k == "refresh")
     return unite(arrowArc(cx, cy, h * 0.6f, h * 0.13f, kPi * 1.05f, kPi * 1.85f),
                  arrowArc(cx, cy, h * 0.6f, h * 0.13f, kPi * 0.05f, kPi * 0.85f));

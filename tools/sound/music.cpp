@@ -8,7 +8,7 @@ namespace synth {
 namespace {
 
 constexpr double kBeat = 60.0 / 66.0;  // 66 beats per minute
-constexpr int kBars = 16;
+constexpr int kBars = 32;  // about two minutes before the loop comes round
 constexpr double kLoop = kBars * 4 * kBeat;
 
 void chirp(Buf& b, double t0, Noise& n) {
@@ -30,8 +30,9 @@ void chirp(Buf& b, double t0, Noise& n) {
 }  // namespace
 
 Sound music() {
-  // Cmaj9 - Am7 - Fmaj7 - G6sus, two bars each, twice.
-  const int chords[4][4] = {{48, 55, 64, 71}, {45, 52, 60, 67}, {41, 52, 57, 64}, {43, 50, 57, 62}};
+  // Two bars per chord: Cmaj9 - Am7 - Fmaj7 - G6sus, then Am7 - Fmaj7 - Cmaj9 - Em7, each twice.
+  const int chords[8][4] = {{48, 55, 64, 71}, {45, 52, 60, 67}, {41, 52, 57, 64}, {43, 50, 57, 62},
+                            {45, 52, 60, 67}, {41, 52, 57, 64}, {48, 55, 64, 71}, {40, 47, 55, 62}};
   const int scale[10] = {60, 62, 64, 67, 69, 72, 74, 76, 79, 81};
   Buf b = silence(kLoop * 2 + 1);
   Noise rng(2026);
@@ -40,7 +41,7 @@ Sound music() {
     Noise mel(7);  // same melody both passes
     Noise birds(9);
     for (int bar = 0; bar < kBars; ++bar) {
-      const int* ch = chords[(bar / 2) % 4];
+      const int* ch = chords[((bar / 2) % 4) + (bar >= 16 ? 4 : 0)];
       if (bar % 2 == 0)
         for (int k = 0; k < 4; ++k) {
           Tone p;
@@ -56,10 +57,12 @@ Sound music() {
       // Sparse melody: about one note in two beats, leaning on chord tones.
       int prev = 4;
       for (int beat = 0; beat < 4; ++beat) {
+        // Density breathes: quieter passages every few bars keep the ear rested.
+        double density = (bar % 8 < 6) ? 0.52 : 0.25;
         double r = mel.next() * 0.5 + 0.5;
-        if (r > 0.52) continue;
+        if (r > density) continue;
         int step = int((mel.next() * 0.5 + 0.5) * 5) - 2;
-        prev = std::clamp(prev + step, 0, 9);
+        prev = std::clamp(prev + step, bar >= 16 ? 2 : 0, 9);
         double t = off + (bar * 4 + beat + (mel.next() > 0.6f ? 0.5 : 0.0)) * kBeat;
         Tone n;
         n.hz = noteHz(scale[prev]);
@@ -78,7 +81,7 @@ Sound music() {
   reverb(b, 0.45, 0.045, 0.0);
   size_t L = size_t(std::lround(kLoop * kRate));
   Buf loop(b.begin() + L, b.begin() + 2 * L);
-  return {"sound/bgbird3.mp3", std::move(loop), kMusicLoudness, 64};
+  return {"sound/bgbird3.mp3", std::move(loop), kMusicLoudness, 56};
 }
 
 }  // namespace synth

@@ -183,7 +183,7 @@ inline double peakDb(const Buf& b) {
 }
 
 // Bring a sound to the target loudness, then keep peaks under the ceiling with a soft knee.
-inline void master(Buf& b, double targetDb, double ceilingDb = -1.0) {
+inline void master(Buf& b, double targetDb, double ceilingDb = -1.5) {
   double g = std::pow(10.0, (targetDb - loudnessDb(b)) / 20);
   for (float& v : b) v = float(v * g);
   double ceil = std::pow(10.0, ceilingDb / 20);

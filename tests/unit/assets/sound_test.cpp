@@ -38,7 +38,7 @@ const Expected kSounds[] = {
     {"sound/good/block_break.mp3", 0.55, -16}, {"sound/good/achievement.mp3", 1.75, -16},
     {"sound/good/countdown.mp3", 5.00, -16}, {"sound/bomb.mp3", 1.00, -16},
     {"sound/rotate.mp3", 0.20, -16},         {"sound/getprop.mp3", 0.95, -16},
-    {"sound/bgbird3.mp3", 58.18, -24},
+    {"sound/bgbird3.mp3", 116.36, -24},
 };
 
 double gatedLoudness(const std::vector<float>& s) {
