@@ -415,12 +415,26 @@ Grid centred(const Grid& fig) {
     return g;
 }
 
-// Marks `count` figure cells as fixed, in mirror pairs where the figure allows.
+bool mirrorSymmetric(const Grid& g) {
+    const int w = static_cast<int>(g[0].size());
+    for (const auto& row : g) {
+        for (int c = 0; c < w; ++c) {
+            if ((row[c] != 0) != (row[w - 1 - c] != 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Marks `count` figure cells as fixed: in mirror pairs on a symmetric figure (a cell on the
+// axis only to even out an odd count), anywhere on the others.
 void addFixedCells(Rng& rng, Grid& g, int count) {
     const int h = static_cast<int>(g.size()), w = static_cast<int>(g[0].size());
+    const bool symmetric = mirrorSymmetric(g);
     std::vector<std::pair<int, int>> candidates;
     for (int r = 0; r < h; ++r) {
-        for (int c = 0; c <= (w - 1) / 2; ++c) {
+        for (int c = 0; c < (symmetric ? (w + 1) / 2 : w); ++c) {
             if (g[r][c] == 1) {
                 candidates.push_back({r, c});
             }
@@ -432,11 +446,14 @@ void addFixedCells(Rng& rng, Grid& g, int count) {
             break;
         }
         const int mc = w - 1 - c;
-        if (mc != c && g[r][mc] == 1 && count >= 2) {
+        if (!symmetric) {
+            g[r][c] = 2;
+            count -= 1;
+        } else if (mc != c && count >= 2 && g[r][mc] == 1) {
             g[r][c] = 2;
             g[r][mc] = 2;
             count -= 2;
-        } else if (mc == c || count == 1) {
+        } else if (mc == c && count % 2 == 1) {
             g[r][c] = 2;
             count -= 1;
         }
