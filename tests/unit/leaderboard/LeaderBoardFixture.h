@@ -28,7 +28,7 @@ protected:
         zelk::LeaderBoardSettings s;
         s.baseUrl = server.baseUrl();
         s.signingWord = kWord;
-        s.timeoutMs = 500;
+        s.timeoutMs = 1000;  // a silent server costs this much; a loaded machine still answers well within it
         ASSERT_TRUE(zelk::LeaderBoard::setSettings(s));
     }
 

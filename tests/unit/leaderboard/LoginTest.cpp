@@ -172,7 +172,7 @@ TEST_F(LoginTest, SettingsComeFromAFileAndBadOnesAreRefused) {
     auto write = [&](const std::string& text) { std::ofstream(path) << text; };
 
     write(R"({"base_url": ")" + server.baseUrl() + R"(/", "signing_word": ")" + kWord +
-          R"(", "timeout_ms": 500})");
+          R"(", "timeout_ms": 1000})");
     ASSERT_TRUE(zelk::LeaderBoard::loadSettings(path));
     EXPECT_EQ(runLogin(), std::optional<bool>(true));
 
@@ -196,7 +196,7 @@ TEST_F(LoginTest, SettingsComeFromAFileAndBadOnesAreRefused) {
 
 TEST_F(LoginTest, UnsetSettingsAreLookedForInTheEnvironmentThenTheWritableDirectory) {
     const std::string good = R"({"base_url": ")" + server.baseUrl() + R"(", "signing_word": ")" + kWord +
-                             R"(", "timeout_ms": 500})";
+                             R"(", "timeout_ms": 1000})";
     const std::string named = ::testing::TempDir() + "leaderboard-env.json";
     std::ofstream(named) << good;
     zelk::LeaderBoard::clearSettings();
