@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/net/HttpClient.h"
 #include "state/Encoding.h"
+#include "state/MusicHelper.h"
 #include "state/uiData.h"
 
 namespace zelk {
@@ -42,7 +43,7 @@ int bestScore() {
     return uiData::highScore;
 }
 void playAchievementSound() {
-    engine::log("play %s", kAchievementSound);
+    MusicHelper::shared()->playEffect(kAchievementSound, false);
 }
 // The engine's settable clock, so a test or --clock fixes the stamp.
 std::int64_t unixNow() {

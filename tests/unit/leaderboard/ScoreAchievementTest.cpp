@@ -1,4 +1,8 @@
+#include <cstdlib>
+
 #include "LeaderBoardFixture.h"
+#include "engine/audio/AudioEngine.h"
+#include "state/MusicHelper.h"
 
 using engine::HostValue;
 
@@ -30,6 +34,13 @@ protected:
     void SetUp() override {
         LeaderBoardTest::SetUp();
         hostHas("updateGoogleAchievement", "(ILjava/lang/String;I)V");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        MusicHelper::purgeShared();
+        firstEffectId = engine::AudioEngine::getInstance()->lastEffectId();
+    }
+    void TearDown() override {
+        MusicHelper::purgeShared();
+        LeaderBoardTest::TearDown();
     }
     std::vector<std::string> reported() const {
         std::vector<std::string> out;
@@ -39,11 +50,9 @@ protected:
         }
         return out;
     }
-    int soundsPlayed() {
-        int n = 0;
-        for (const auto& l : logs()) n += l == "play sound/good/achievement.mp3";
-        return n;
-    }
+    // Effects started since the test began (only the achievement sound plays here).
+    int soundsPlayed() const { return engine::AudioEngine::getInstance()->lastEffectId() - firstEffectId; }
+    int firstEffectId = 0;
 };
 
 TEST_F(AchievementTest, ConfirmedMarksAreNotSentAgainAndSoundOnce) {
