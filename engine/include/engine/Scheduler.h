@@ -58,6 +58,7 @@ private:
     std::vector<std::unique_ptr<Timer>> _timers;
     std::unordered_set<const void*> _paused;
     bool _updating = false;
+    bool _needsSort = false;
 };
 
 }  // namespace engine

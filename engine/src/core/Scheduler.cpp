@@ -77,6 +77,7 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
     if (_updating) {
         // runs from the next frame; sorted in then
         _updates.push_back(std::move(entry));
+        _needsSort = true;
         return;
     }
     compact();
@@ -168,8 +169,11 @@ void Scheduler::compact() {
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](auto& t) { return t->removed; }), _timers.end());
     _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](auto& u) { return u->removed; }),
                    _updates.end());
-    std::stable_sort(_updates.begin(), _updates.end(),
-                     [](const auto& a, const auto& b) { return a->priority < b->priority; });
+    if (_needsSort) {
+        std::stable_sort(_updates.begin(), _updates.end(),
+                         [](const auto& a, const auto& b) { return a->priority < b->priority; });
+        _needsSort = false;
+    }
 }
 
 }  // namespace engine

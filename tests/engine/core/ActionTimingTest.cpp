@@ -118,6 +118,29 @@ TEST_F(ActionTiming, EndValuesOfEachKindAreExact) {
     EXPECT_EQ(node->getColor(), Color3B(10, 20, 30));
 }
 
+TEST_F(ActionTiming, BezierFollowsTheCubicPathFromWhereTheNodeStarts) {
+    node->setPosition(100, 100);
+    BezierConfig c{Vec2(80, -40), Vec2(0, 60), Vec2(40, 120)};
+    node->runAction(BezierBy::create(1.0f, c));
+    h.step(30);  // t = 0.5: 3/8 c1 + 3/8 c2 + 1/8 end
+    EXPECT_NEAR(node->getPositionX(), 100 + 0.375f * 0 + 0.375f * 40 + 0.125f * 80, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 100 + 0.375f * 60 + 0.375f * 120 + 0.125f * -40, 1e-3);
+    h.step(30);
+    EXPECT_EQ(node->getPosition(), Vec2(180, 60));
+}
+
+TEST_F(ActionTiming, NestedRepeatOfASequenceEndsOnItsLastFrame) {
+    int calls = 0;
+    node->runAction(Repeat::create(
+        Sequence::create(MoveBy::create(0.05f, Vec2(1, 0)), CallFunc::create([&] { ++calls; })), 3));
+    h.step(8);
+    EXPECT_EQ(calls, 2);
+    h.step();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(node->getPositionX(), 3.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTiming, RotateToTakesTheShortWay) {
     node->setRotation(270);
     node->runAction(RotateTo::create(0.2f, 0.0f));
