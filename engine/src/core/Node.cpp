@@ -7,6 +7,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
@@ -57,7 +58,12 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int localZOrder, int tag, const std::string* name) {
-    if (!child || child == this || child->_parent) return;  // a node has one parent
+    if (!child || child == this) return;
+    if (child->_parent) {
+        // a node has one parent; adding it elsewhere is a bug in the caller
+        log("addChild: node \"%s\" already has a parent", child->_name.c_str());
+        return;
+    }
     child->retain();
     child->_parent = this;
     child->_localZOrder = localZOrder;

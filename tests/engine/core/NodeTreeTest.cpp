@@ -141,6 +141,7 @@ TEST(NodeTree, ANodeHasOneParent) {
     b->addChild(child);  // refused: it would be in two trees
     EXPECT_EQ(child->getParent(), a);
     EXPECT_EQ(b->getChildrenCount(), 0u);
+    EXPECT_TRUE(h.logs().contains("already has a parent"));
 }
 
 TEST(NodeTree, RemovingChildrenDuringOnExitIsSafe) {
