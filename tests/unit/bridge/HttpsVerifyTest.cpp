@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/net/HttpClient.h"
 #include "support/leaderboard_server/TestMainQueue.h"
@@ -57,7 +58,7 @@ private:
 
 TEST(HttpsVerify, UntrustedCertificatesAreRefused) {
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl program";
-    const std::string dir = ::testing::TempDir() + "https-verify";
+    const std::string dir = ::testing::TempDir() + "https-verify-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     const std::string makeCert =
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
