@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   std::printf("%-28s %8s %10s %8s\n", "file", "seconds", "loudness", "peak");
   for (synth::Sound& s : all) {
-    synth::master(s.pcm, s.loudness);
+    synth::master(s.pcm, s.loudness, s.loop);
     std::vector<int16_t> pcm = toPcm16(s.pcm);
     std::filesystem::path p = std::filesystem::path(out) / s.name;
     std::filesystem::create_directories(p.parent_path());

@@ -81,7 +81,7 @@ Sound music() {
   reverb(b, 0.45, 0.045, 0.0);
   size_t L = size_t(std::lround(kLoop * kRate));
   Buf loop(b.begin() + L, b.begin() + 2 * L);
-  return {"sound/bgbird3.mp3", std::move(loop), kMusicLoudness, 56};
+  return {"sound/bgbird3.mp3", std::move(loop), kMusicLoudness, 56, true};
 }
 
 }  // namespace synth

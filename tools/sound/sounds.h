@@ -17,6 +17,7 @@ struct Sound {
   Buf pcm;
   double loudness;   // target
   int kbps = 96;
+  bool loop = false;  // plays on into its own start: no end fade
 };
 
 std::vector<Sound> effects();

@@ -183,7 +183,7 @@ inline double peakDb(const Buf& b) {
 }
 
 // Bring a sound to the target loudness, then keep peaks under the ceiling with a soft knee.
-inline void master(Buf& b, double targetDb, double ceilingDb = -1.5) {
+inline void master(Buf& b, double targetDb, bool loop = false, double ceilingDb = -1.5) {
   double g = std::pow(10.0, (targetDb - loudnessDb(b)) / 20);
   for (float& v : b) v = float(v * g);
   double ceil = std::pow(10.0, ceilingDb / 20);
@@ -197,7 +197,8 @@ inline void master(Buf& b, double targetDb, double ceilingDb = -1.5) {
     if (std::fabs(20 * std::log10(again)) < 0.1) break;
     for (float& v : b) v = float(v * again);
   }
-  // Fade the last 5 ms so every file ends in silence.
+  // Fade the last 5 ms so every effect ends in silence; a loop runs on into its own start.
+  if (loop) return;
   size_t f = std::min(b.size(), size_t(kRate / 200));
   for (size_t i = 0; i < f; ++i) b[b.size() - 1 - i] *= float(i) / f;
 }

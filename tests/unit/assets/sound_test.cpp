@@ -119,6 +119,12 @@ TEST_F(Sounds, MusicLoopStartsAndEndsWithoutAJump) {
     return 10 * std::log10(s / part.size() + 1e-12);
   };
   EXPECT_NEAR(level(kRate / 10), level(m.size() - kRate / 2 - kRate / 10), 6.0);
+  // Sample to sample, the step from the last sample back to the first is no bigger than the
+  // steps inside the music: no click at the seam.
+  float inside = 0;
+  for (size_t i = 1; i < m.size(); ++i) inside = std::max(inside, std::fabs(m[i] - m[i - 1]));
+  EXPECT_LE(std::fabs(m.front() - m.back()), inside);
+  EXPECT_GT(std::fabs(m.back()), 0.f) << "the loop must not fade out at its end";
 }
 
 }  // namespace
