@@ -62,6 +62,14 @@ void Harness::stepSeconds(float seconds) {
     step(static_cast<int>(std::ceil(seconds / kFrame - 1e-3)));
 }
 
+bool Harness::stepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        step();
+    }
+    return done();
+}
+
 Scene* Harness::runScene(Scene* scene) {
     if (!scene) scene = Scene::create();
     Director* d = Director::getInstance();
@@ -132,6 +140,23 @@ Node* Harness::find(Node* root, const std::string& path) {
     Node* node = findDescendant(root, parts[0]);
     for (std::size_t i = 1; node && i < parts.size(); ++i) node = node->getChildByName(parts[i]);
     return node;
+}
+
+namespace {
+void describe(const Node* node, int depth, std::string& out) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += node->getTypeName();
+    if (!node->getName().empty()) out += " " + node->getName();
+    if (node->getTag() != Node::INVALID_TAG) out += " [" + std::to_string(node->getTag()) + "]";
+    out += "\n";
+    for (const Node* c : node->getChildren()) describe(c, depth + 1, out);
+}
+}  // namespace
+
+std::string Harness::describeTree(const Node* root) {
+    std::string out;
+    if (root) describe(root, 0, out);
+    return out;
 }
 
 Node* Harness::find(const std::string& path) const { return find(scene(), path); }

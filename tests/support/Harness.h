@@ -3,6 +3,7 @@
 // a set clock, a fixed 1/60 s frame step, and touch and key input in design coordinates.
 // One Harness per test; it restores the engine's global state when it goes away.
 
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -33,6 +34,9 @@ public:
     void step(int frames = 1);
     // As many whole frames as cover `seconds`.
     void stepSeconds(float seconds);
+    // Steps until `done()` holds (checked before each frame); false if it still does not after
+    // `maxFrames` frames.
+    bool stepUntil(const std::function<bool()>& done, int maxFrames = 600);
 
     // ---- scenes ----
     // Runs `scene` (a new empty scene when null) and returns it.
@@ -61,6 +65,8 @@ public:
     static engine::Node* find(engine::Node* root, const std::string& path);
     // The nearest node of that name under root (breadth first), root excluded.
     static engine::Node* findDescendant(engine::Node* root, const std::string& name);
+    // The tree as indented lines of "Type name [tag]" (for failure messages).
+    static std::string describeTree(const engine::Node* root);
 
     // ---- the environment ----
     const std::string& writableDir() const { return _writableDir; }

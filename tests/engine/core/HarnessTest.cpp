@@ -34,6 +34,18 @@ TEST(Harness, FindsNodesByNamePath) {
     EXPECT_EQ(Harness::findDescendant(scene, "Text_score")->getParent(), scene);  // nearest first
 }
 
+TEST(Harness, DescribesTheTreeAndStepsUntilAConditionHolds) {
+    Harness h;
+    Scene* scene = h.runScene();
+    Node* panel = named(scene, "panel");
+    panel->setTag(7);
+    named(panel, "label");
+    EXPECT_EQ(Harness::describeTree(scene), "Scene\n  Node panel [7]\n    Node label\n");
+    panel->runAction(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
+    EXPECT_TRUE(h.stepUntil([&] { return scene->getChildrenCount() == 0; }, 40));
+    EXPECT_FALSE(h.stepUntil([] { return false; }, 3));
+}
+
 TEST(Harness, DragDeliversMovesBetweenFrames) {
     Harness h;
     Scene* scene = h.runScene();
