@@ -1,0 +1,160 @@
+#pragma once
+// The main puzzle's layer: board, tray, dragging, clearing, dealing, game over and revive, and
+// the round's save and restore. The decisions are the plain rules beside it (fit, lines,
+// scores, generation, game over); this layer shows and animates them.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "puzzle/BoardModel.h"
+#include "puzzle/GenerationPolicy.h"
+#include "puzzle/ScoreRules.h"
+#include "screens/LayerBase.h"
+
+namespace engine {
+class Event;
+class Action;
+class Node;
+class Scene;
+class Touch;
+enum class KeyCode : int;
+}  // namespace engine
+
+class ObjJewel;
+class ObjMode;
+
+class LayerMain : public LayerBase {
+public:
+    static engine::Scene* createScene();
+    static LayerMain* create();
+    LayerMain();
+    ~LayerMain() override;
+    const char* getTypeName() const override { return "LayerMain"; }
+
+    void update(float dt) override;
+    bool init() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void menuCloseCallback(engine::Ref* sender, TouchType type) override;
+    void menuItemsCallback(engine::Ref* sender, TouchType type) override;
+
+    // The running main layer, or null (the "main-game" layer of the running scene).
+    static LayerMain* current();
+
+    // ---- set-up and frame loop ----
+    void updateEngine(float dt);
+    void menuPauseCallback(engine::Ref* sender, TouchType type);
+    void showLayerPause();
+
+    // ---- dragging and placing ----
+    bool checkIsIn(bool onRelease);
+    void setColorShadow();
+    void clearColorShadow();
+    void setModeToMap();
+    bool canFillToMap(int row, int col, int slot);
+    void returnToTray(bool immediate);
+
+    // ---- lines and score ----
+    bool CheckDisLinesAndSetShadow(bool collect);
+    void addShowScore(int points, const engine::Vec2& point);
+    void addDisLineSound();
+    void shakeScreen(engine::Node* node);
+    void funcScoreDelay(engine::Node* node, int points);
+    void updateShowScore();
+    void milestoneStep();
+    bool clearBlocksIfPossible();
+    void onCleared();
+
+    // ---- dealing ----
+    void produceMode();
+    puzzle::MoveResult tryMove(int shape);
+    int tryMove_(int shape, int row, int col, bool positiveMark, bool commit);
+
+    // ---- game over and revive ----
+    bool checkGameOver();
+    void setOverGray();
+    void nomoreMovement();
+    void showReviveDialog();
+    void updateCountDown(float dt);
+    void revive();
+    void showGreyDieEffect(const std::function<void()>& callback);
+    void showWinScene();
+    // The revive dialog's buttons.
+    void onReviveButton();
+    void onNoThanks();
+
+    // ---- round state ----
+    void saveGameData();
+    void setBg();
+    void resetGame();
+    void updateBackgroundByScore();
+
+    // ---- what other features and tests read ----
+    ObjJewel* cellAt(int row, int col) const { return board[row][col]; }
+    engine::Node* getLayoutRoot() const { return layoutRoot; }
+    engine::Node* findLayoutNode(const std::string& name) const;
+    puzzle::BoardIds boardIds() const;
+    const std::array<int, 4>& getBoardRect() const { return boardRect; }
+
+    engine::Node* layoutRoot = nullptr;
+    std::vector<std::vector<ObjJewel*>> board;
+    int selectedSlot = 0;
+    engine::Vec2 touchStart;
+    engine::Vec2 dragStart;
+    bool trayBusy = false;
+    bool spinDragStarted = false;
+    int placeRow = 0;
+    int placeCol = 0;
+    std::vector<std::vector<ObjJewel*>> lineLists;
+    std::array<std::uint8_t, 20> lineFlags{};
+    bool isClearing = false;
+    bool isGameOver = false;
+    puzzle::ScoreDisplay displayScore;
+    engine::Node* scoreLabel = nullptr;  // text atlas labels
+    engine::Node* bestLabel = nullptr;
+    std::array<int, 4> boardRect{};
+    bool restorePending = true;
+    bool reviveAvailable = true;
+    std::vector<engine::Node*> greyOverlays;
+    int backgroundLevel = 0;
+    int teachSubStep = 0;
+
+    // Looked up by the props; diamonds fly to the spin button.
+    engine::Node* spinButton = nullptr;
+    engine::Node* spinDefault = nullptr;
+
+    // The open revive dialog and its countdown ring.
+    engine::Node* reviveDialog = nullptr;
+    engine::Node* countdownRing = nullptr;
+    float countdownPercent = 0;
+    int countdownEffectId = -1;
+    bool countdownEnded = false;
+
+private:
+    void placePiece();
+    void clearingStep();
+    void afterClear();
+    void liftSelected();
+    void dealPiece(int slot, int shape);
+    void putPieceInSlot(ObjMode* piece, int slot, bool flyIn);
+    void reviveFillStep();
+    void closeReviveDialog();
+    void endCountdown();
+    void startBoardParticles();
+    void writeStateSection();
+    std::array<puzzle::TraySlot, 3> traySlots() const;
+
+    engine::Node* boardPanel_ = nullptr;
+    engine::Action* backgroundTimeline_ = nullptr;
+    engine::Node* cantMoveShown_ = nullptr;
+    bool reviveRequested_ = false;
+    engine::Node* countdownSkeleton_ = nullptr;
+    engine::Node* reviveButton_ = nullptr;
+};

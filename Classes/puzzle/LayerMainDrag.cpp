@@ -1,0 +1,328 @@
+// Picking a piece up, the magnified drag, the landing cell with its preview, and the placement.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ActionEase.h"
+#include "engine/Actions.h"
+#include "engine/Touch.h"
+#include "puzzle/LayerMain.h"
+#include "puzzle/LayerMainHooks.h"
+#include "puzzle/Landing.h"
+#include "puzzle/LineRules.h"
+#include "puzzle/ObjJewel.h"
+#include "puzzle/ObjMode.h"
+#include "puzzle/PuzzleGlobals.h"
+#include "puzzle/PuzzleServices.h"
+#include "state/uiData.h"
+
+using namespace engine;
+using namespace puzzle;
+
+namespace {
+
+constexpr int kHeldZ = 99999;
+constexpr int kTrayZ = 1008;
+
+BoardGeometry geometry() {
+    return {static_cast<float>(uiData::engineStarX), static_cast<float>(uiData::engineStarY), uiData::engineSpaceW};
+}
+
+bool inPickUpArea(const Vec2& slot, const Vec2& p) {
+    return std::fabs(p.x - slot.x) <= 100 && std::fabs(p.y - slot.y) <= 100;
+}
+
+// Board cells under the held piece's rotated cells with its reference cell on (row, col).
+std::vector<CellOffset> coveredCells(const ObjMode* piece, int angle, int row, int col) {
+    std::vector<CellOffset> out;
+    const ShapeCatalogue& shapes = ruleShapes();
+    if (!piece || piece->shapeIndex < 0 || piece->shapeIndex >= static_cast<int>(shapes.size())) return out;
+    for (const CellOffset& k : shapes[piece->shapeIndex]) {
+        const CellOffset o = rotate_(k, angle);
+        out.push_back({row + o.row, col + o.col});
+    }
+    return out;
+}
+
+}  // namespace
+
+puzzle::BoardIds LayerMain::boardIds() const {
+    BoardIds b;
+    b.rows = uiData::engineRow;
+    b.cols = uiData::engineCol;
+    for (int r = 0; r < b.rows; ++r)
+        for (int c = 0; c < b.cols; ++c) b.at(r, c) = board[r][c]->cellId;
+    return b;
+}
+
+std::array<TraySlot, 3> LayerMain::traySlots() const {
+    std::array<TraySlot, 3> t{};
+    for (int i = 0; i < 3; ++i) {
+        if (ObjMode* p = tray[i].get()) t[i] = {true, p->shapeIndex, slotAngle[i]};
+    }
+    return t;
+}
+
+bool LayerMain::canFillToMap(int row, int col, int slot) {
+    ObjMode* piece = tray[slot].get();
+    if (!piece) return false;
+    const ShapeCatalogue& shapes = ruleShapes();
+    if (piece->shapeIndex < 0 || piece->shapeIndex >= static_cast<int>(shapes.size())) return false;
+    return fitsAt(boardIds(), shapes[piece->shapeIndex], slotAngle[slot], row, col);
+}
+
+void LayerMain::liftSelected() {
+    ObjMode* piece = tray[selectedSlot].get();
+    const Vec2& slot = traySlotPos[selectedSlot];
+    piece->setPosition(Vec2(slot.x, slot.y + moveOffset));
+    dragStart = piece->getPosition();
+    piece->setScale(1.0f);
+    piece->setJewelsScale(1.0f);
+    piece->setLocalZOrder(kHeldZ);
+}
+
+bool LayerMain::onTouchBegan(Touch* touch, Event*) {
+    if (isGameOver || trayBusy) return false;
+    touchStart = touch->getLocation();
+    validI = validJ = -1;
+    int found = -1;
+    for (int i = 0; i < 3 && found < 0; ++i)
+        if (tray[i] && inPickUpArea(traySlotPos[i], touchStart)) found = i;
+    if (found < 0) return true;
+    if ((uiData::teachIndex == 0 || uiData::teachIndex == 1) && found != 1) return false;
+    selectedSlot = found;
+    trayBusy = true;
+    dragStart = tray[found]->getPosition();
+    if (spinMode) return true;
+    liftSelected();
+    return true;
+}
+
+void LayerMain::onTouchMoved(Touch* touch, Event*) {
+    if (!trayBusy || isGameOver) return;
+    ObjMode* piece = tray[selectedSlot].get();
+    if (!piece) return;
+    const Vec2 loc = touch->getLocation();
+    const int dx = static_cast<int>(loc.x - touchStart.x);
+    const int dy = static_cast<int>(loc.y - touchStart.y);
+    if (spinMode && !spinDragStarted) {
+        if (dx < 10 && dy < 10) return;
+        spinDragStarted = true;
+        if (Node* markers = findLayoutNode("Image_3")) {
+            for (const char* n : {"Node_1", "Node_2", "Node_3"})
+                if (Node* slotNode = markers->getChildByName(n))
+                    if (Node* item = slotNode->getChildByName("item")) item->setVisible(false);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (i == selectedSlot) continue;
+            if (tray[i]) tray[i]->setRotation(0);
+            slotAngle[i] = 0;
+        }
+        checkGameOver();
+        liftSelected();
+    }
+    Vec2 p(dragStart.x + dx * moveScale, dragStart.y + dy * moveScale);
+    p.y = std::max(p.y, traySlotPos[selectedSlot].y);
+    piece->setPosition(p);
+    clearColorShadow();
+    piece->setLocalZOrder(kHeldZ);
+    const float normal = ObjJewel::normalScale();
+    if (checkIsIn(false)) {
+        setColorShadow();
+        CheckDisLinesAndSetShadow(false);
+        for (Node* c : piece->cellPictures()) c->setScale(normal);
+        for (const CellOffset& c : coveredCells(piece, slotAngle[selectedSlot], placeRow, placeCol))
+            if (c.row >= 0 && c.row < uiData::engineRow && c.col >= 0 && c.col < uiData::engineCol)
+                board[c.row][c.col]->picture()->setScale(normal);
+    } else {
+        for (Node* c : piece->cellPictures()) c->setScale(normal);
+    }
+}
+
+bool LayerMain::checkIsIn(bool onRelease) {
+    placeRow = placeCol = 0;
+    ObjMode* piece = tray[selectedSlot].get();
+    if (!piece) return false;
+    const ShapeCatalogue& shapes = ruleShapes();
+    static const Shape kNone;
+    const Shape& shape =
+        piece->shapeIndex >= 0 && piece->shapeIndex < static_cast<int>(shapes.size()) ? shapes[piece->shapeIndex] : kNone;
+    const Vec2 p = piece->getJewelPosition();
+    LandingMemory memory{validI, validJ};
+    const Landing l = findLanding(boardIds(), shape, slotAngle[selectedSlot], p.x, p.y, geometry(), memory);
+    validI = memory.validI;
+    validJ = memory.validJ;
+    placeRow = l.row;
+    placeCol = l.col;
+    bool result = l.fits;
+    if (!l.onBoard || !onRelease) return result;
+    LayerMainHooks& hooks = LayerMainHooks::get();
+    if (uiData::teachIndex == 1) {
+        result = result && placeRow == TEACH_1_I && placeCol == TEACH_1_J;
+        if (result && hooks.onTeachStepPlaced) hooks.onTeachStepPlaced(this, 1);
+    } else if (uiData::teachIndex == 0) {
+        result = placeRow == TEACH_0_I && placeCol == TEACH_0_J;
+        if (result && hooks.onTeachStepPlaced) hooks.onTeachStepPlaced(this, 0);
+    }
+    return result;
+}
+
+void LayerMain::setColorShadow() {
+    ObjMode* piece = tray[selectedSlot].get();
+    if (!piece) return;
+    const auto cells = coveredCells(piece, slotAngle[selectedSlot], placeRow, placeCol);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CellOffset c = cells[i];
+        if (c.row < 0 || c.row >= uiData::engineRow || c.col < 0 || c.col >= uiData::engineCol) continue;
+        ObjJewel* cell = board[c.row][c.col];
+        const bool diamond = (piece->diamondMask >> i) & 1;
+        cell->setShadowID(diamond ? piece->colorId + 7 : piece->colorId);
+        cell->picture()->setOpacity(150);
+    }
+}
+
+void LayerMain::clearColorShadow() {
+    for (auto& row : board) {
+        for (ObjJewel* cell : row) {
+            if (cell->shadowId != 0) cell->setShadowID(cell->cellId);
+            cell->setShadowXY(false, false);
+            cell->picture()->setOpacity(255);
+        }
+    }
+}
+
+void LayerMain::setModeToMap() {
+    ObjMode* piece = tray[selectedSlot].get();
+    if (!piece) return;
+    const auto cells = coveredCells(piece, slotAngle[selectedSlot], placeRow, placeCol);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CellOffset c = cells[i];
+        if (c.row < 0 || c.row >= uiData::engineRow || c.col < 0 || c.col >= uiData::engineCol) continue;
+        ObjJewel* cell = board[c.row][c.col];
+        if ((piece->diamondMask >> i) & 1) {
+            cell->isDiamond = true;
+            cell->setID(piece->colorId + 7, false, 1);
+        } else {
+            cell->isDiamond = false;
+            cell->setID(piece->colorId, false, 1);
+        }
+        cell->picture()->setOpacity(255);
+    }
+}
+
+void LayerMain::returnToTray(bool immediate) {
+    ObjMode* piece = tray[selectedSlot].get();
+    if (!piece) return;
+    piece->setLocalZOrder(kTrayZ);
+    piece->stopAllActions();
+    piece->setScale(0.4f);
+    piece->setJewelsScale(1.0f);
+    piece->runAction(MoveTo::create(immediate ? 0.0f : 0.25f, traySlotPos[selectedSlot]));
+}
+
+void LayerMain::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+
+void LayerMain::onTouchEnded(Touch*, Event*) {
+    if (isGameOver) return;
+    if (!trayBusy) {
+        spinDragStarted = false;
+        return;
+    }
+    trayBusy = false;
+    clearColorShadow();
+    ObjMode* piece = tray[selectedSlot].get();
+    if (!piece) {
+        spinDragStarted = false;
+        return;
+    }
+    const bool fit = checkIsIn(true);
+    if (fit) {
+        placePiece();
+    } else if (spinMode && !spinDragStarted) {
+        piece->stopAllActions();
+        services::playEffect("sound/rotate.mp3");
+        slotAngle[selectedSlot] = (slotAngle[selectedSlot] + 90) % 360;
+        piece->runAction(RotateTo::create(0.16f, static_cast<float>(slotAngle[selectedSlot])));
+        piece->setScale(0.4f);
+        piece->setJewelsScale(1.0f);
+        piece->setPosition(traySlotPos[selectedSlot]);
+        checkGameOver();
+        if (uiData::teachIndex <= 3) {
+            LayerMainHooks& hooks = LayerMainHooks::get();
+            if (hooks.updateTeachMask) {
+                if (piece->isBright && teachSubStep != 2) hooks.updateTeachMask(this, 2);
+                else if (!piece->isBright && teachSubStep != 1) hooks.updateTeachMask(this, 1);
+            }
+        }
+    } else {
+        if (spinMode) {
+            if (Node* markers = findLayoutNode("Image_3")) {
+                const char* names[] = {"Node_1", "Node_2", "Node_3"};
+                for (int i = 0; i < 3; ++i)
+                    if (Node* slotNode = markers->getChildByName(names[i]))
+                        if (Node* item = slotNode->getChildByName("item")) item->setVisible(tray[i] != nullptr);
+            }
+        }
+        returnToTray(false);
+    }
+    spinDragStarted = false;
+}
+
+void LayerMain::placePiece() {
+    ObjMode* piece = tray[selectedSlot].get();
+    LayerMainHooks& hooks = LayerMainHooks::get();
+    setModeToMap();
+    const ShapeCatalogue& shapes = ruleShapes();
+    const int n = piece->shapeIndex >= 0 && piece->shapeIndex < static_cast<int>(shapes.size())
+                      ? shapes[piece->shapeIndex].count
+                      : 0;
+    lineLists.clear();
+    lineFlags.fill(0);
+    int points = n;
+    if (CheckDisLinesAndSetShadow(true)) {
+        isClearing = true;
+        int lines = 0;
+        for (int i = 0; i < uiData::engineRow + uiData::engineCol; ++i) lines += lineFlags[i] ? 1 : 0;
+        Vec2 point = piece->getPosition();
+        point.x = std::clamp(point.x, 30.0f, 700.0f);
+        points = placementScore(n, lines);
+        addShowScore(lineScore(lines), point);
+        addDisLineSound();
+    } else {
+        services::playEffect("sound/good/drop.mp3");
+    }
+    uiData::curScore += points;
+
+    const int week = std::atoi(uiData::currentWeek().c_str());
+    if (week != uiData::currWeek) uiData::weekhighScore = 0;
+    else if (uiData::weekhighScore < uiData::curScore) uiData::weekhighScore = uiData::curScore;
+    uiData::currWeek = week;
+
+    milestoneStep();
+    if (uiData::highScore < uiData::curScore) uiData::highScore = uiData::curScore;
+
+    slotAngle[selectedSlot] = 0;
+    if (spinMode) {
+        spinMode = false;
+        spinCount -= 1;
+        services::track("tips_consumed");
+        if (hooks.updatePropButtons) hooks.updatePropButtons(this);
+    }
+
+    piece->removeFromParent();
+    tray[selectedSlot] = nullptr;
+    if (!tray[0] && !tray[1] && !tray[2] && uiData::teachIndex > 3) produceMode();
+
+    const bool over = checkGameOver();
+    if (!isClearing) {
+        if (over) {
+            isGameOver = true;
+            setOverGray();
+        } else if (hooks.autoSpinModeCheck) {
+            hooks.autoSpinModeCheck(this);
+        }
+    }
+    if (scoreLabel) {
+        scoreLabel->setScale(0.62f);
+        scoreLabel->runAction(Sequence::create(ScaleTo::create(0.1f, 1.0f), ScaleTo::create(0.1f, 0.62f)));
+    }
+}

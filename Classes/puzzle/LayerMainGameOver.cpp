@@ -1,0 +1,291 @@
+// The game-over test with its dimming and hint, the game-over sequence, the revive dialog with
+// its countdown, the automatic fill, and the end of the round.
+#include "engine/ActionEase.h"
+#include "engine/Actions.h"
+#include "state/GameClock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "puzzle/DataNode.h"
+#include "puzzle/GameOverRules.h"
+#include "puzzle/LayerMain.h"
+#include "puzzle/LayerMainHooks.h"
+#include "puzzle/ObjJewel.h"
+#include "puzzle/ObjMode.h"
+#include "puzzle/PuzzleGlobals.h"
+#include "puzzle/PuzzleServices.h"
+#include "state/Settings.h"
+#include "state/SettingsKeys.h"
+#include "state/uiData.h"
+#include "state/uiRms.h"
+
+using namespace engine;
+using namespace puzzle;
+
+namespace {
+constexpr int kReviveFillTag = 1;
+constexpr const char* kCountdownKey = "update_countdown";
+}  // namespace
+
+bool LayerMain::checkGameOver() {
+    BoardIds ids = boardIds();
+    std::array<TraySlot, 3> slots = traySlots();
+    const GameOverResult r = puzzle::checkGameOver(ids, slots, ruleShapes(), spinCount, uiData::teachIndex);
+    for (int t = 0; t < 3; ++t) {
+        if (tray[t]) tray[t]->setJewelsBright(r.bright[t]);
+        slotAngle[t] = slots[t].angle;
+    }
+    for (const CellOffset& c : r.clearedHints) board[c.row][c.col]->setID(0, false, 1);
+    for (const CellOffset& c : r.hintCells) board[c.row][c.col]->setIdImmediate(kCellHint, false);
+    return r.over;
+}
+
+void LayerMain::setOverGray() {
+    if (trayBusy && tray[selectedSlot]) {
+        clearColorShadow();
+        returnToTray(true);
+        trayBusy = false;
+    }
+    services::playEffect("sound/good/dead.mp3");
+    const std::string& grey = DataNode::shared()->blockGrey();
+    for (int r = uiData::engineRow - 1; r >= 0; --r) {
+        for (int c = 0; c < uiData::engineCol; ++c) {
+            ObjJewel* cell = board[r][c];
+            if (cell->cellId == 0) continue;
+            Node* overlay = services::makeImageSprite(grey);
+            overlay->setName("grey");
+            overlay->setOpacity(1);
+            greyOverlays.push_back(overlay);
+            cell->picture()->addChild(overlay);
+            overlay->runAction(FadeTo::create(0, 255));
+        }
+    }
+    uiData::winCount += 1;
+    if (uiData::curScore > uiData::highScore) uiData::highScore = uiData::curScore;
+    uiRms::writeRMS();
+    services::uploadScoreIfPossible(uiData::highScore);
+    services::track("round_" + std::to_string(uiData::winCount));
+    services::track("round_all_over_today");
+
+    static RefPtr<Node> cantMoveNotice;
+    if (!cantMoveNotice) cantMoveNotice = services::makeImageSprite("enginegame/cantmove.png");
+    Node* notice = cantMoveNotice.get();
+    if (notice->getParent()) notice->removeFromParent();
+    centerNode(notice);
+    showPopupWindow(this, notice, 1.0f);
+    cantMoveShown_ = notice;
+    // The two-second wait runs on the layer, so a back key that closes the notice cannot
+    // strand the round without its end.
+    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { nomoreMovement(); })));
+}
+
+void LayerMain::nomoreMovement() {
+    if (cantMoveShown_) {
+        if (Node* parent = cantMoveShown_->getParent()) {
+            parent->removeChildByName(kPopupBackdropName, true);
+            cantMoveShown_->removeFromParent();
+        }
+        cantMoveShown_ = nullptr;
+    }
+    if (reviveAvailable && services::hasRewardAd("freevideo") && services::remoteBool("reviveable")) {
+        showReviveDialog();
+    } else {
+        showWinScene();
+    }
+}
+
+void LayerMain::showReviveDialog() {
+    reviveAvailable = false;
+    revivePolicyScore = 0;
+    services::track("round_revived");
+
+    Node* dialog = services::loadLayout("Layer_Continue_Revive.csb");
+    if (!dialog) {
+        log("revive layout Layer_Continue_Revive.csb missing: the offer runs without its pictures");
+        dialog = Node::create();
+    }
+    const Size visible = Director::getInstance()->getVisibleSize();
+    services::layoutToSize(dialog, visible);
+    Node* bg = dialog->getChildByName("Panel_1") ? dialog->getChildByName("Panel_1")->getChildByName("Continue_bg") : nullptr;
+    Node* reviveButton = bg ? bg->getChildByName("Revive_button") : nullptr;
+    Node* anchor = bg ? bg->getChildByName("Node_1") : nullptr;
+    Node* noThanks = bg ? bg->getChildByName("Nothanks") : nullptr;
+    if (reviveButton) reviveButton->setVisible(true);
+    if (!anchor) anchor = dialog;
+
+    Node* countdown = services::makeSkeleton("spine/daojishi/daojishi.json", "spine/daojishi/daojishi.atlas", 1.0f);
+    if (countdown) anchor->addChild(countdown);
+    countdownSkeleton_ = countdown;
+
+    countdownRing = services::makeProgressRing("enginegame/circle_1.png");
+    anchor->addChild(countdownRing, 0, 100);
+    countdownPercent = 100;
+    countdownEnded = false;
+    reviveRequested_ = false;
+
+    countdownEffectId = services::playEffect("sound/good/countdown.mp3");
+    schedule([this](float dt) { updateCountDown(dt); }, 0.05f, kCountdownKey);
+
+    if (reviveButton)
+        reviveButton->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.5f, 1.0f), ScaleTo::create(0.5f, 0.95f))));
+
+    services::onWidgetTouch(reviveButton, [this](int type) {
+        if (type == 2) onReviveButton();
+    });
+    if (countdown) {
+        services::playSkeletonOnce(countdown, "animation", [this] {
+            // the countdown ran out: the round ends on the next frame
+            Director::getInstance()->getMainThreadQueue().post([this] { endCountdown(); });
+        });
+    }
+    services::onWidgetTouch(noThanks, [this](int type) {
+        if (type == 2) onNoThanks();
+    });
+    reviveButton_ = reviveButton;
+
+    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
+    dialog->setPosition(Vec2(visible.width / 2, visible.height / 2));
+    addChild(dialog, 10000);
+    reviveDialog = dialog;
+    if (bg) {
+        bg->setScale(0);
+        bg->runAction(EaseBackOut::create(ScaleTo::create(0, 1.0f)));
+    }
+}
+
+void LayerMain::onReviveButton() {
+    if (!reviveDialog || reviveRequested_) return;
+    services::playEffect("sound/click.mp3");
+    reviveRequested_ = true;
+    services::setWidgetTouchEnabled(reviveButton_, false);
+    if (countdownSkeleton_) services::pauseSkeleton(countdownSkeleton_);
+    services::stopEffect(countdownEffectId);
+    services::track("revived_click");
+    services::showRewardAd("freevideo", [this](bool watched) {
+        unschedule(kCountdownKey);
+        closeReviveDialog();
+        if (watched) {
+            revive();
+            services::track("video_shown_to_revive");
+        } else {
+            showGreyDieEffect([this] { showWinScene(); });
+        }
+    });
+}
+
+void LayerMain::onNoThanks() {
+    if (!reviveDialog || reviveRequested_) return;
+    services::playEffect("sound/click.mp3");
+    services::stopEffect(countdownEffectId);
+    unschedule(kCountdownKey);
+    closeReviveDialog();
+    showGreyDieEffect([this] { showWinScene(); });
+}
+
+void LayerMain::endCountdown() {
+    if (!reviveDialog || reviveRequested_) return;  // a video is pending: its answer decides
+    countdownEnded = true;
+    unschedule(kCountdownKey);
+    closeReviveDialog();
+    showGreyDieEffect([this] { showWinScene(); });
+}
+
+void LayerMain::closeReviveDialog() {
+    if (countdownRing) {
+        countdownRing->removeFromParent();
+        countdownRing = nullptr;
+    }
+    if (reviveDialog) {
+        reviveDialog->removeFromParent();
+        reviveDialog = nullptr;
+    }
+    countdownSkeleton_ = nullptr;
+    reviveButton_ = nullptr;
+}
+
+void LayerMain::updateCountDown(float) {
+    countdownPercent = std::max(0.0f, countdownPercent - 1);
+    if (countdownRing) services::setProgressPercent(countdownRing, countdownPercent);
+    // Without its animation the countdown ends with the ring.
+    if (!countdownSkeleton_ && countdownPercent <= 0) endCountdown();
+}
+
+void LayerMain::revive() {
+    revivePolicyScore = uiData::curScore;
+    services::track("round_revive_success");
+    for (Node* overlay : greyOverlays) {
+        overlay->runAction(Sequence::create(FadeTo::create(1.0f, 1), RemoveSelf::create()));
+    }
+    greyOverlays.clear();
+    statesFromBoard(states, boardIds());
+    services::playEffect("sound/hwin.mp3");
+    reviveFillIndex = 38;
+    auto* fill = RepeatForever::create(
+        Sequence::create(CallFunc::create([this] { reviveFillStep(); }), DelayTime::create(0.32f)));
+    fill->setTag(kReviveFillTag);
+    runAction(fill);
+}
+
+void LayerMain::reviveFillStep() {
+    if (reviveFillIndex <= 0) return;
+    const FillStep step =
+        puzzle::reviveFillStep(states, ruleShapes(), reviveFillIndex, uiData::engineRow, uiData::engineCol);
+    if (step.finished) {
+        onCleared();
+        stopActionByTag(kReviveFillTag);
+        isGameOver = false;
+        return;
+    }
+    log("revive fill: shape %d at %d anchors", step.shape, static_cast<int>(step.anchors.size()));
+    const ShapeCatalogue& shapes = ruleShapes();
+    const int color = ObjMode::getColorId(step.shape);
+    for (const CellOffset& a : step.anchors) {
+        for (const CellOffset& k : shapes[step.shape]) {
+            const int r = a.row + k.row, c = a.col + k.col;
+            board[r][c]->setID(color, true, 1);
+            board[r][c]->isDiamond = false;
+        }
+    }
+}
+
+void LayerMain::showGreyDieEffect(const std::function<void()>& callback) {
+    if (callback) callback();
+    for (auto& row : board) {
+        for (ObjJewel* cell : row) {
+            if (cell->cellId == 0) continue;
+            while (Node* grey = cell->picture()->getChildByName("grey")) grey->removeFromParent();
+            cell->setIdImmediate(0, false);
+        }
+    }
+    greyOverlays.clear();
+}
+
+void LayerMain::showWinScene() {
+    if (services::remoteBool("free_version")) {
+        itemProgress = 0;
+        spinCount = 0;
+        refreshCount = 0;
+        diamondCollectedCount = 0;
+        Settings::setInt(SettingsKeys::kCollectedCount, 0);
+        Settings::setInt(SettingsKeys::kCollectedItemCount, 0);
+        Settings::setInt(SettingsKeys::kCollectedRefreshCount, 0);
+        Settings::setInt(SettingsKeys::kDiamondCollectedCount, 0);
+    }
+    const int start = Settings::getInt(SettingsKeys::kStartTime, 0);
+    if (start > 0) {
+        Settings::setInt(SettingsKeys::kStartTime, 0);
+        if (GameClock::now() - start >= 1800) services::trackEvent("round_over_30min", "default,default");
+    }
+    uiData::firstGame = false;
+    uiData::resetGameData();
+    uiRms::saveData();
+    showGreyDieEffect([this] {
+        LayerMainHooks& hooks = LayerMainHooks::get();
+        const bool rate = hooks.needRate ? hooks.needRate() : false;
+        runAction(Sequence::create(DelayTime::create(0), CallFunc::create([this, rate] {
+            LayerMainHooks& h = LayerMainHooks::get();
+            if (!h.createResultScreen) return;  // no result screen in this build
+            if (Node* screen = h.createResultScreen(this, rate)) addChild(screen, 99999);
+        })));
+    });
+}

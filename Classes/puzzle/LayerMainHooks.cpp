@@ -1,0 +1,6 @@
+#include "puzzle/LayerMainHooks.h"
+
+LayerMainHooks& LayerMainHooks::get() {
+    static LayerMainHooks hooks;
+    return hooks;
+}

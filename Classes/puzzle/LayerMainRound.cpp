@@ -1,0 +1,129 @@
+// The round's save and restore, the board set-up at scene start, a new round, and the
+// background stages.
+#include "engine/ActionEase.h"
+#include "engine/Actions.h"
+#include "state/GameClock.h"
+#include "engine/Log.h"
+#include "puzzle/LayerMain.h"
+#include "puzzle/LayerMainHooks.h"
+#include "puzzle/ObjJewel.h"
+#include "puzzle/ObjMode.h"
+#include "puzzle/PuzzleGlobals.h"
+#include "puzzle/PuzzleServices.h"
+#include "puzzle/RoundSave.h"
+#include "state/DayCounters.h"
+#include "state/Settings.h"
+#include "state/SettingsKeys.h"
+#include "state/Tools.h"
+#include "state/uiData.h"
+#include "state/uiRms.h"
+
+using namespace engine;
+using namespace puzzle;
+
+void LayerMain::saveGameData() {
+    const SavedRound saved = saveRound(boardIds(), traySlots(), isGameOver);
+    uiData::gridData_.assign(uiData::engineRow, std::vector<int>(uiData::engineCol, -1));
+    for (int r = 0; r < uiData::engineRow; ++r)
+        for (int c = 0; c < uiData::engineCol; ++c) uiData::gridData_[r][c] = saved.grid.at(r, c);
+    uiData::waitGroupData_.assign(saved.tray.begin(), saved.tray.end());
+    Settings::setInt(SettingsKeys::kCollectedCount, static_cast<int>(itemProgress));
+    Settings::setInt(SettingsKeys::kCollectedItemCount, spinCount);
+    Settings::setInt(SettingsKeys::kCollectedRefreshCount, refreshCount);
+    Settings::setInt(SettingsKeys::kDiamondCollectedCount, diamondCollectedCount);
+    uiRms::saveData();
+}
+
+void LayerMain::setBg() {
+    for (int r = 0; r < uiData::engineRow; ++r) {
+        for (int c = 0; c < uiData::engineCol; ++c) {
+            ObjJewel* cell = board[r][c];
+            cell->setIdImmediate(0, false);
+            cell->isDiamond = false;
+            const int x = static_cast<int>(uiData::engineStarX + c * uiData::engineSpaceH);
+            const int y = static_cast<int>(uiData::engineStarY - r * uiData::engineSpaceW);
+            cell->setXY(x, y);
+            if (cell->picture()->getParent()) cell->picture()->removeFromParent();
+            addChild(cell->picture());
+        }
+    }
+    LayerMainHooks& hooks = LayerMainHooks::get();
+    if (uiData::teachIndex == 0 || uiData::teachIndex == 1) {
+        if (hooks.loadTeachBoard) hooks.loadTeachBoard(this, uiData::teachIndex);
+    } else if (!uiData::gridData_.empty() && !uiData::gridData_[0].empty() && uiData::gridData_[0][0] != -1) {
+        for (int r = 0; r < uiData::engineRow && r < static_cast<int>(uiData::gridData_.size()); ++r) {
+            for (int c = 0; c < uiData::engineCol && c < static_cast<int>(uiData::gridData_[r].size()); ++c) {
+                const RestoredCell cell = restoredCell(uiData::gridData_[r][c]);
+                if (!cell.set) continue;
+                board[r][c]->setID(cell.id, false, 1);
+                board[r][c]->isDiamond = cell.diamond;
+            }
+        }
+    }
+    produceMode();
+    services::track("round_all_start_today");
+    if (hooks.onTeachSceneStart) hooks.onTeachSceneStart(this);
+}
+
+void LayerMain::resetGame() {
+    LayerMainHooks& hooks = LayerMainHooks::get();
+    services::track("round_all_start_today");
+    states.fill(0);
+    slotAngle = {0, 0, 0};
+    if (Node* panel = findLayoutNode("Panel_score")) panel->stopAllActions();
+    const bool freeVersion = services::remoteBool("free_version");
+    if (freeVersion) {
+        spinCount = 0;
+        itemProgress = 0;
+        diamondCollectedCount = 0;
+    }
+    refreshCount = 0;
+    spinMode = false;
+    if (hooks.updatePropButtons) hooks.updatePropButtons(this);
+    checkTodayPlayTimes();
+    Settings::setInt(SettingsKeys::kStartTime, static_cast<int>(GameClock::now()));
+    if (freeVersion) {
+        Settings::setInt(SettingsKeys::kCollectedCount, 0);
+        Settings::setInt(SettingsKeys::kCollectedItemCount, 0);
+        Settings::setInt(SettingsKeys::kCollectedRefreshCount, 0);
+        Settings::setInt(SettingsKeys::kDiamondCollectedCount, 0);
+    }
+    ObjMode::COLOR_BASE = Tools::getRandomInt(6);
+
+    isClearing = false;
+    isGameOver = false;
+    reviveAvailable = true;
+    revivePolicyScore = 0;
+    uiData::curScore = 0;
+    services::setLabelText(scoreLabel, "0");
+    displayScore.reset();
+    milestones.reset();
+
+    uiData::highScore = Settings::getInt(SettingsKeys::kLastHighScoreWin, 0);
+    uiRms::writeRMS();
+    services::setLabelText(bestLabel, std::to_string(uiData::highScore));
+
+    for (auto& piece : tray) {
+        if (piece) piece->removeFromParent();
+        piece = nullptr;
+    }
+    for (auto& row : board)
+        for (ObjJewel* cell : row) {
+            cell->setIdImmediate(0, false);
+            cell->isDiamond = false;
+        }
+    produceMode();
+
+    if (hooks.updatePropButtons) hooks.updatePropButtons(this);
+    if (hooks.afterRoundReset) hooks.afterRoundReset(this);
+    services::playEffect("sound/ready.mp3");
+}
+
+void LayerMain::updateBackgroundByScore() {
+    const int stage = backgroundStage(uiData::curScore, uiData::highScore, uiData::firstGame);
+    if (stage == backgroundLevel) return;
+    backgroundLevel = stage;
+    if (!backgroundTimeline_) return;
+    const TimelineRange frames = backgroundFrames(stage);
+    services::timelinePlay(backgroundTimeline_, frames.from, frames.to, false);
+}

@@ -1,0 +1,74 @@
+#include "puzzle/PuzzleGlobals.h"
+
+#include "engine/Log.h"
+#include "puzzle/ObjJewel.h"
+#include "puzzle/ObjMode.h"
+#include "state/uiData.h"
+
+namespace puzzle {
+
+std::vector<engine::RefPtr<ObjMode>> tray(3);
+std::array<int, 3> slotAngle{};
+std::array<engine::Vec2, 3> traySlotPos{};
+float moveScale = 1.456f;
+int moveOffset = 100;
+int validI = -1;
+int validJ = -1;
+bool spinMode = false;
+int spinCount = 0;
+int refreshCount = 0;
+float itemProgress = 0;
+int diamondCollectedCount = 0;
+int pendingDiamonds = 0;
+States states{};
+int revivePolicyScore = 0;
+int reviveFillIndex = 0;
+Milestones milestones;
+
+void resetProcessState() {
+    for (auto& piece : tray) {
+        if (piece && piece->getParent()) piece->removeFromParent();
+        piece = nullptr;
+    }
+    tray.assign(3, nullptr);
+    slotAngle = {0, 0, 0};
+    traySlotPos = {};
+    moveScale = 1.456f;
+    moveOffset = 100;
+    validI = validJ = -1;
+    spinMode = false;
+    spinCount = refreshCount = diamondCollectedCount = pendingDiamonds = 0;
+    itemProgress = 0;
+    states.fill(0);
+    revivePolicyScore = 0;
+    reviveFillIndex = 0;
+    milestones.reset();
+    for (auto& row : uiData::mainBgObjmap)
+        for (auto& cell : row) {
+            delete cell;
+            cell = nullptr;
+        }
+}
+
+const ShapeCatalogue& ruleShapes() {
+    static ShapeCatalogue catalogue;
+    static const void* builtFrom = nullptr;
+    static size_t builtSize = 0;
+    const auto& table = uiData::getInstance()->modeShapes;
+    if (builtFrom != table.data() || builtSize != table.size()) {
+        catalogue.clear();
+        for (const auto& cells : table) {
+            Shape s;
+            if (cells.size() > static_cast<size_t>(kMaxShapeCells))
+                engine::log("shape with %d cells: only the first %d are used", static_cast<int>(cells.size()),
+                            kMaxShapeCells);
+            for (const RowColData& c : cells) s.push({c.row, c.col});
+            catalogue.push_back(s);
+        }
+        builtFrom = table.data();
+        builtSize = table.size();
+    }
+    return catalogue;
+}
+
+}  // namespace puzzle
