@@ -32,8 +32,6 @@ protected:
         harness = std::make_unique<testsupport::Harness>();
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         glue::testing::setWritableDir(harness->writableDir());
-        glue::testing::clearSettings();
-        glue::testing::setNow(static_cast<int64_t>(kStartClock));
         host = std::make_shared<engine::ScriptedHost>();
         engine::setHostBackend(host);
         engine::setHostCallbackPoster(

@@ -1,6 +1,7 @@
 // A round saved by going to the background and restored by a new launch; a pause during the
 // game-over sequence saving an empty round; the state dump of the main puzzle.
 #include "PuzzleFixture.h"
+#include "app/GameApp.h"
 #include "engine/debug/StateReport.h"
 #include "state/uiRms.h"
 
@@ -9,10 +10,11 @@ namespace {
 
 using namespace puzzle;
 
-// What the application does when it goes to the background.
-void enterBackground(LayerMain* layer) {
-    layer->saveGameData();
-    uiRms::writeRMS();
+// The application going to the background and the process ending there.
+void enterBackground() {
+    GameApp app;
+    app.applicationDidEnterBackground();
+    engine::Director::getInstance()->resume();
 }
 
 TEST_F(PuzzleScene, RoundSavedInTheBackgroundComesBackAfterANewLaunch) {
@@ -29,7 +31,7 @@ TEST_F(PuzzleScene, RoundSavedInTheBackgroundComesBackAfterANewLaunch) {
     const int shape = tray[2]->shapeIndex;
     const int score = uiData::curScore;
     ASSERT_GT(score, 0);
-    enterBackground(layer);
+    enterBackground();
 
     relaunch();
     EXPECT_EQ(uiData::curScore, score);
