@@ -78,7 +78,7 @@ namespace puzzle::services {
 
 int playEffect(const std::string& file) {
 #ifdef PUZZLE_HAS_MUSIC
-    return MusicHelper::shared()->playEffect(file);
+    return MusicHelper::shared()->playEffect(file.c_str(), false);
 #else
     (void)file;
     return -1;
@@ -95,7 +95,7 @@ void stopEffect(int id) {
 
 void playMusic(const std::string& file, bool loop) {
 #ifdef PUZZLE_HAS_MUSIC
-    MusicHelper::shared()->playMusic(file, loop);
+    MusicHelper::shared()->playMusic(file.c_str(), loop);
 #else
     (void)file;
     (void)loop;
