@@ -242,7 +242,7 @@ void playSkeletonOnce(engine::Node* skeleton, const std::string& animation, std:
 #ifdef PUZZLE_HAS_SKELETON
     auto* s = dynamic_cast<engine::SkeletonAnimation*>(skeleton);
     if (!s) return;
-    s->setCompleteListener([done](int, const std::string&) {
+    s->setCompleteListener([done](const engine::TrackEntry&) {
         if (done) done();
     });
     s->setAnimation(0, animation, false);

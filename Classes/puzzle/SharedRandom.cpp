@@ -1,13 +1,13 @@
 #include "puzzle/SharedRandom.h"
 
+#include "engine/debug/LaunchSeed.h"
+
 namespace puzzle {
 
-std::mt19937& sharedTwister() {
-    static std::mt19937 twister;
-    return twister;
-}
+// The engine's twister: one stream for diamonds and reward variants, seeded by the launch.
+std::mt19937& sharedTwister() { return engine::randomEngine(); }
 
-void seedSharedTwister(std::uint32_t seed) { sharedTwister().seed(seed); }
+void seedSharedTwister(std::uint32_t seed) { engine::reseedRandomEngine(seed); }
 
 float nextTwisterUnit() {
     const float u = static_cast<float>(sharedTwister()() * (1.0 / 4294967296.0));

@@ -1,6 +1,6 @@
 #pragma once
-// The shared Mersenne Twister used for diamond cells and reward variants of new pieces (game
-// decisions otherwise use the C generator). Default seed unless a test or --seed sets one.
+// The engine's shared Mersenne Twister, used for diamond cells and reward variants of new
+// pieces (game decisions otherwise use the C generator); the launch seeds it.
 
 #include <cstdint>
 #include <random>
