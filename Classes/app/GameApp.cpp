@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/debug/LaunchSeed.h"
 #include "engine/Scene.h"
+#include "puzzle/LayerMain.h"
 #include "screens/LayerLogo.h"
 #include "state/HostConfig.h"
 #include "state/MusicHelper.h"
@@ -18,12 +19,6 @@
 #include "state/SettingsKeys.h"
 #include "state/uiData.h"
 #include "state/uiRms.h"
-
-// The main puzzle layer saves its round in progress when the app leaves.
-#if __has_include("puzzle/LayerMain.h")
-#include "puzzle/LayerMain.h"
-#define POLYBLOCK_HAVE_LAYER_MAIN 1
-#endif
 
 GameApp::~GameApp() { MusicHelper::purgeShared(); }
 
@@ -79,13 +74,10 @@ void GameApp::applicationDidEnterBackground() {
     engine::Director* director = engine::Director::getInstance();
     if (engine::Scene* scene = director->getRunningScene()) {
         if (engine::Node* main = scene->getChildByName("main-game")) {
-#ifdef POLYBLOCK_HAVE_LAYER_MAIN
+            // the round in progress goes into the game state before it is written
             if (auto* layer = dynamic_cast<LayerMain*>(main)) {
                 layer->saveGameData();
             }
-#else
-            (void)main;
-#endif
         }
     }
     uiData::currentTimep = static_cast<int>(engine::Clock::now());

@@ -122,6 +122,7 @@ TEST_F(Launch, BackgroundSavesEverythingAndPausesForegroundResumes) {
     d->startAnimation();
     uiData::highScore = 777;
     uiData::isEnterBack = true;
+    uiData::gridData_[0][0] = 5;  // no main puzzle runs: nothing replaces the saved round
     setNow(1767229200);
     clearLog();
     app.applicationDidEnterBackground();
@@ -130,6 +131,7 @@ TEST_F(Launch, BackgroundSavesEverythingAndPausesForegroundResumes) {
     EXPECT_EQ(readBytes(recordFile("engine_ui_rms")).size(), 1263u);
     const std::string round = readBytes(recordFile("game_data3"));
     EXPECT_EQ(round.size(), 558u + uiData::userName.size());
+    EXPECT_EQ(statetest::intAt(round, 0), 5);
     EXPECT_TRUE(d->isPaused());
     EXPECT_FALSE(d->isAnimating());
     uiData::destroyInstance();
