@@ -13,123 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "LayoutLookups.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Lookup {
-  const char* path;  // names joined by '/', each a direct child of the previous
-  const char* type;  // required type, or "" for any
-};
-
-struct Expected {
-  const char* file;
-  std::vector<Lookup> lookups;
-};
-
-std::vector<Lookup> propLookups(const std::string& p, const std::string& at) {
-  static std::vector<std::string> keep;  // the table holds const char*
-  auto s = [&](const std::string& v) {
-    keep.push_back(v);
-    return keep.back().c_str();
-  };
-  keep.reserve(4096);
-  return {{s(at + p), "Button"},
-          {s(at + p + "/" + p + "_default"), ""},
-          {s(at + p + "/" + p + "_Disable"), ""},
-          {s(at + p + "/" + p + "_video_ad"), ""},
-          {s(at + p + "/" + p + "_Props_bg/AtlasLabel_High_Score"), "TextAtlas"}};
-}
-
-std::vector<Lookup> mainLookups() {
-  std::vector<Lookup> l = {{"background_change", ""},
-                           {"Sprite_map_title", ""},
-                           {"Sprite_map_title/START_POS", ""},
-                           {"Sprite_map_title/Image_3", ""},
-                           {"Sprite_map_title/Image_3/Node_1/item", ""},
-                           {"Sprite_map_title/Image_3/Node_2/item", ""},
-                           {"Sprite_map_title/Image_3/Node_3/item", ""},
-                           {"Panel_score/Button_Pause", "Button"},
-                           {"Panel_score/score_bg_best/AtlasLabel_High_Score", "TextAtlas"},
-                           {"Panel_score/score_bg_score/AtlasLabel_High_Score", "TextAtlas"}};
-  for (auto& x : propLookups("Spin", "")) l.push_back(x);
-  for (auto& x : propLookups("Refresh", "")) l.push_back(x);
-  return l;
-}
-
-std::vector<Lookup> spliceLookups() {
-  std::vector<Lookup> l = {{"bg", ""},
-                           {"bg/Image_3", ""},
-                           {"bg/Sprite_map_title/START_POS", ""},
-                           {"bg/Panel_score/Level/Level_number", "TextAtlas"},
-                           {"bg/Panel_score/score_bg_best/Step/Step_number", "TextAtlas"},
-                           {"bg/Panel_score/score_bg_best/Star_1/Star_1_Disable", ""},
-                           {"bg/Panel_score/score_bg_best/Star_2/Star_2_Disable", ""},
-                           {"bg/Panel_score/score_bg_best/Star_3/Star_3_Disable", ""},
-                           {"bg/Panel_score/Button_Pause", "Button"}};
-  for (auto& x : propLookups("Tip", "bg/")) l.push_back(x);
-  return l;
-}
-
-std::vector<Lookup> winLookups() {
-  return {{"bg/win_button_play", "Button"},    {"bg/win_ranking", "Button"},           {"bg/win_rate", "Button"},
-          {"bg/win_ranking/ranking_red", ""}, {"bg/win_bast_bg/win_bast", "TextAtlas"}, {"bg/win_score_bg/win_score", "TextAtlas"}};
-}
-
-std::vector<Lookup> pauseLookups() {
-  return {{"Sprite_8/Continue", "Button"},   {"Sprite_8/Pause_Sound", "Button"}, {"Sprite_8/Pause_Replay", "Button"},
-          {"Sprite_8/Pause_rate", "Button"}, {"Sprite_8/Pause_Home", "Button"},  {"Sprite_8/Sprite_11", ""},
-          {"Sprite_8/btn_ranking", "Button"}};
-}
-
-std::vector<Lookup> rateLookups() {
-  std::vector<Lookup> l = {{"Panel_1/Button_0", "Button"}, {"Panel_1/Button_6_0", "Button"}};
-  static const char* on[5] = {"Panel_1/Star_1/Star_on", "Panel_1/Star_2/Star_on", "Panel_1/Star_3/Star_on", "Panel_1/Star_4/Star_on", "Panel_1/Star_5/Star_on"};
-  static const char* off[5] = {"Panel_1/Star_1/Star_off", "Panel_1/Star_2/Star_off", "Panel_1/Star_3/Star_off", "Panel_1/Star_4/Star_off", "Panel_1/Star_5/Star_off"};
-  for (int i = 0; i < 5; ++i) {
-    l.push_back({on[i], ""});
-    l.push_back({off[i], "Button"});
-  }
-  return l;
-}
-
-const std::vector<Expected>& expected() {
-  static const std::vector<Expected> e = {
-      {"Scene_Main.csb", mainLookups()},
-      {"Scene_Main_8x8.csb", mainLookups()},
-      {"Scene_Main_Block.csb", spliceLookups()},
-      {"Scene_Home.csb",
-       {{"Home_Button_Play", "Button"},
-        {"Home_Button_Block_Play", "Button"},
-        {"Home_Button_Play/Game_Bast/Game_Bast_Score", "TextAtlas"},
-        {"Home_Button_Block_Play/Level/Level_Number", "TextAtlas"}}},
-      {"Scene_Win.csb", winLookups()},
-      {"Scene_Win_CN.csb", winLookups()},
-      {"Scene_Win_JP.csb", winLookups()},
-      {"Scene_Pause.csb", pauseLookups()},
-      {"Scene_Pause_Quest.csb", pauseLookups()},
-      {"Layer_rate.csb", rateLookups()},
-      {"Layer_Continue_Revive.csb",
-       {{"Panel_1/Continue_bg/Revive_button", "Button"}, {"Panel_1/Continue_bg/Node_1", ""}, {"Panel_1/Continue_bg/Nothanks", "Button"}}},
-      {"Layer_Teach1.csb", {{"Panel_1/Sprite_3", ""}, {"Panel_1/Button_1", "Button"}}},
-      {"Layer_Updatedversion.csb", {{"Button_0", "Button"}, {"Button_1", "Button"}}},
-      {"Layer_Block_Pass.csb",
-       {{"Star_1/Star_1_0", ""},
-        {"Star_2_0/Star_2_0", ""},
-        {"Star_3_0/Star_3_0", ""},
-        {"Level/Level_Number", "TextAtlas"},
-        {"Close", "Button"},
-        {"Again", "Button"},
-        {"Next", "Button"}}},
-      {"Node_Click.csb", {}},
-      {"Node_Add_Score.csb", {{"AtlasLabel_add_score", "TextAtlas"}}},
-      {"Node_Data.csb", {{"quest_item_disabled_bg", ""}, {"block_grey", ""}}},
-      {"Node_Background_Main.csb", {}},
-      {"Node_Pic_BaoShi.csb", {}},
-      {"Node_Pic_Block.csb", {}},
-  };
-  return e;
-}
+using assetcheck::expected;
+using assetcheck::Expected;
+using assetcheck::Lookup;
 
 std::string readAll(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -201,7 +93,7 @@ TEST(Layouts, EveryLookedUpChildExistsWithItsType) {
     for (const Lookup& l : e.lookups) {
       const rapidjson::Value* n = find(d["root"], l.path);
       ASSERT_NE(n, nullptr) << l.path;
-      if (*l.type) {
+      if (!l.type.empty()) {
         EXPECT_EQ(type(*n), l.type) << l.path;
       }
     }
