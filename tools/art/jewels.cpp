@@ -2,6 +2,7 @@
 // cue), hint, diamond jewels, flying diamonds, dimmed cell and the grey game-over overlay.
 #include <cstdio>
 
+#include "../common/frames.h"
 #include "ctx.h"
 
 namespace art {
@@ -147,27 +148,9 @@ namespace {
 
 constexpr int kTile = 67;
 
-struct FrameCase {
-  int code;
-  const char* ortho;  // letters of the orthogonal neighbours in the figure
-  const char* diag;   // counting diagonals
-};
-
-// Every distinguishable neighbour configuration and its code.
-const FrameCase kFrames[] = {
-    {6, "", "ne"}, {3, "", "se"}, {4, "", "sw"}, {5, "", "nw"}, {24, "", "ne se"}, {22, "", "ne sw"},
-    {30, "", "se sw"}, {11, "", "ne nw"}, {15, "", "se nw"}, {13, "", "sw nw"}, {42, "", "ne se sw"},
-    {33, "", "ne se nw"}, {31, "", "ne sw nw"}, {48, "", "se sw nw"}, {44, "", "ne se sw nw"},
-    {10, "N", ""}, {20, "N", "se"}, {18, "N", "sw"}, {39, "N", "se sw"},
-    {7, "E", ""}, {28, "E", "sw"}, {12, "E", "nw"}, {46, "E", "sw nw"},
-    {8, "S", ""}, {23, "S", "ne"}, {14, "S", "nw"}, {32, "S", "ne nw"},
-    {9, "W", ""}, {21, "W", "ne"}, {27, "W", "se"}, {41, "W", "ne se"},
-    {17, "NE", ""}, {37, "NE", "sw"}, {19, "NS", ""}, {29, "ES", ""}, {47, "ES", "nw"},
-    {16, "NW", ""}, {36, "NW", "se"}, {25, "EW", ""}, {26, "SW", ""}, {40, "SW", "ne"},
-    {38, "NES", ""}, {34, "NEW", ""}, {35, "NSW", ""}, {43, "ESW", ""}, {45, "NESW", ""},
-};
-
-bool has(const char* s, const char* tok) { return std::string(s).find(tok) != std::string::npos; }
+using frames::FrameCase;
+using frames::has;
+using frames::kFrames;
 
 Image frameTile(const FrameCase& f) {
   Image img(kTile, kTile);
