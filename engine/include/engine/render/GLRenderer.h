@@ -1,0 +1,96 @@
+#pragma once
+// The GL ES 2 renderer: nodes hand it triangles in world coordinates while the tree is visited;
+// consecutive triangles that share texture, blend state and program go out in one draw call.
+// Clipping nodes use the stencil buffer, one bit per nesting level.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Vertex.h"
+
+namespace engine {
+
+namespace render_detail {
+class ShaderProgram;
+}
+
+class GLRenderer {
+public:
+    GLRenderer();
+    ~GLRenderer();
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // Needs a current GL context; false when the shaders cannot be built.
+    bool initGL();
+    bool isReady() const { return ready_; }
+
+    // World rectangle (left, bottom, width, height) mapped onto the viewport (in framebuffer pixels).
+    void beginFrame(int viewportWidth, int viewportHeight, float worldLeft, float worldBottom,
+                    float worldWidth, float worldHeight, float clearR, float clearG, float clearB,
+                    float clearA);
+    void endFrame();
+
+    void drawTriangles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* vertices,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount);
+    // Corners in the order bottom-left, bottom-right, top-left, top-right.
+    void drawQuad(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
+
+    // A 1x1 white texture for untextured geometry (colour layers, draw nodes).
+    unsigned int whiteTexture() const { return whiteTexture_; }
+
+    // Sends what is batched.
+    void flush();
+
+    // Clipping: beginClip(); draw the stencil; beginClipContent(); draw the content; endClip().
+    // Inverted: what the stencil draws becomes a hole. alphaThreshold < 1 discards texels of the
+    // stencil whose alpha is at or below it.
+    bool beginClip(bool inverted, float alphaThreshold);
+    void beginClipContent();
+    void endClip();
+    int clipDepth() const { return static_cast<int>(clips_.size()); }
+
+    int drawCallsThisFrame() const { return drawCalls_; }
+    int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
+    int framesDrawn() const { return frames_; }
+
+private:
+    enum class Program { kTexture, kAlphaTest };
+    struct ClipLevel {
+        bool inverted;
+        float alphaThreshold;
+    };
+
+    void setState(unsigned int texture, BlendFunc blend, Program program);
+    void useProgram(Program program);
+    void applyContentStencil();
+
+    bool ready_ = false;
+    std::unique_ptr<render_detail::ShaderProgram> textureProgram_;
+    std::unique_ptr<render_detail::ShaderProgram> alphaTestProgram_;
+    int projectionUniform_[2] = {-1, -1};
+    int thresholdUniform_ = -1;
+    unsigned int vertexBuffer_ = 0;
+    unsigned int indexBuffer_ = 0;
+    unsigned int whiteTexture_ = 0;
+    float projection_[16] = {};
+    float worldRect_[4] = {};
+
+    std::vector<V2F_C4B_T2F> vertices_;
+    std::vector<uint16_t> indices_;
+    unsigned int batchTexture_ = 0;
+    BlendFunc batchBlend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    Program batchProgram_ = Program::kTexture;
+    float batchThreshold_ = 1.f;
+    bool writingStencil_ = false;
+    std::vector<ClipLevel> clips_;
+
+    int drawCalls_ = 0;
+    int lastFrameDrawCalls_ = 0;
+    int frames_ = 0;
+};
+
+}  // namespace engine

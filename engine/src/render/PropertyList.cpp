@@ -1,0 +1,226 @@
+#include "engine/render/PropertyList.h"
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+const PlistValue& emptyValue() {
+    static const PlistValue empty;
+    return empty;
+}
+
+}  // namespace
+
+PlistValue PlistValue::makeString(std::string s, Type t) {
+    PlistValue v;
+    v.type_ = t;
+    v.text_ = std::move(s);
+    return v;
+}
+
+double PlistValue::asDouble(double fallback) const {
+    switch (type_) {
+        case Type::kString:
+        case Type::kInteger:
+        case Type::kReal: {
+            const char* begin = text_.c_str();
+            char* end = nullptr;
+            double d = std::strtod(begin, &end);
+            return end == begin ? fallback : d;
+        }
+        case Type::kBool:
+            return text_ == "true" ? 1.0 : 0.0;
+        default:
+            return fallback;
+    }
+}
+
+int PlistValue::asInt(int fallback) const {
+    if (type_ == Type::kNone || type_ == Type::kDict || type_ == Type::kArray || type_ == Type::kData) {
+        return fallback;
+    }
+    return static_cast<int>(asDouble(fallback));
+}
+
+bool PlistValue::asBool(bool fallback) const {
+    if (type_ == Type::kBool) return text_ == "true";
+    if (type_ == Type::kString) {
+        if (text_ == "true" || text_ == "YES") return true;
+        if (text_ == "false" || text_ == "NO") return false;
+    }
+    if (type_ == Type::kInteger || type_ == Type::kReal || type_ == Type::kString) return asDouble(0) != 0;
+    return fallback;
+}
+
+std::string PlistValue::asString() const {
+    if (type_ == Type::kString || type_ == Type::kInteger || type_ == Type::kReal || type_ == Type::kBool) {
+        return text_;
+    }
+    return {};
+}
+
+const PlistValue& PlistValue::operator[](const std::string& key) const {
+    if (type_ != Type::kDict) return emptyValue();
+    auto it = dict_.find(key);
+    return it == dict_.end() ? emptyValue() : it->second;
+}
+
+bool PlistValue::has(const std::string& key) const { return type_ == Type::kDict && dict_.count(key) > 0; }
+
+// Kept in a struct so it can fill the private members.
+struct PlistBuilder {
+    static void read(const pugi::xml_node& node, PlistValue& out, int depth) {
+        if (depth > 64) return;  // malformed or hostile nesting
+        const std::string name = node.name();
+        if (name == "dict") {
+            out.type_ = PlistValue::Type::kDict;
+            std::string key;
+            bool haveKey = false;
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() != pugi::node_element) continue;
+                if (std::string(child.name()) == "key") {
+                    key = child.text().get();
+                    haveKey = true;
+                } else if (haveKey) {
+                    PlistValue value;
+                    read(child, value, depth + 1);
+                    out.dict_[key] = std::move(value);
+                    haveKey = false;
+                }
+            }
+        } else if (name == "array") {
+            out.type_ = PlistValue::Type::kArray;
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() != pugi::node_element) continue;
+                PlistValue value;
+                read(child, value, depth + 1);
+                out.array_.push_back(std::move(value));
+            }
+        } else if (name == "string") {
+            out.type_ = PlistValue::Type::kString;
+            out.text_ = node.text().get();
+        } else if (name == "integer") {
+            out.type_ = PlistValue::Type::kInteger;
+            out.text_ = node.text().get();
+        } else if (name == "real") {
+            out.type_ = PlistValue::Type::kReal;
+            out.text_ = node.text().get();
+        } else if (name == "true" || name == "false") {
+            out.type_ = PlistValue::Type::kBool;
+            out.text_ = name;
+        } else if (name == "data") {
+            out.type_ = PlistValue::Type::kData;
+            out.text_ = decodeBase64(node.text().get());
+        } else if (name == "date") {
+            out.type_ = PlistValue::Type::kString;
+            out.text_ = node.text().get();
+        }
+    }
+};
+
+PlistValue PlistReader::parse(const std::string& xml) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
+    if (!result) {
+        std::fprintf(stderr, "plist: not XML: %s\n", result.description());
+        return {};
+    }
+    pugi::xml_node root = doc.child("plist");
+    pugi::xml_node first;
+    for (pugi::xml_node child : (root ? root : doc.document_element()).children()) {
+        if (child.type() == pugi::node_element) {
+            first = child;
+            break;
+        }
+    }
+    if (!root || !first) {
+        std::fprintf(stderr, "plist: no <plist> root object\n");
+        return {};
+    }
+    PlistValue value;
+    PlistBuilder::read(first, value, 0);
+    return value;
+}
+
+PlistValue PlistReader::parseFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "plist: cannot read %s\n", path.c_str());
+        return {};
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str());
+}
+
+namespace {
+
+// Pulls up to `n` numbers out of text such as "{{1,2},{3,4}}".
+int readNumbers(const std::string& text, float* out, int n) {
+    int found = 0;
+    const char* p = text.c_str();
+    while (*p && found < n) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            double d = std::strtod(p, &end);
+            if (end == p) {
+                ++p;
+                continue;
+            }
+            out[found++] = static_cast<float>(d);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+PlistRect parsePlistRect(const std::string& text) {
+    float v[4] = {0, 0, 0, 0};
+    readNumbers(text, v, 4);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+PlistPoint parsePlistPoint(const std::string& text) {
+    float v[2] = {0, 0};
+    readNumbers(text, v, 2);
+    return {v[0], v[1]};
+}
+
+std::string decodeBase64(const std::string& text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::string out;
+    unsigned int buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        int v = value(c);
+        if (v < 0) continue;
+        buffer = (buffer << 6) | static_cast<unsigned int>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

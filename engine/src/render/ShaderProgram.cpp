@@ -1,0 +1,105 @@
+#include "render/ShaderProgram.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace engine::render_detail {
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kTextureFragmentShader = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// Used while drawing a clipping stencil: transparent texels must not mark the stencil.
+const char* const kAlphaTestFragmentShader = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+void main() {
+    vec4 c = texture2D(u_texture, v_texCoord) * v_color;
+    if (c.a <= u_alphaThreshold) discard;
+    gl_FragColor = c;
+}
+)";
+
+namespace {
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> text(static_cast<size_t>(len > 0 ? len : 1));
+        glGetShaderInfoLog(shader, len, nullptr, text.data());
+        std::fprintf(stderr, "shader compile failed: %s\n", text.data());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+ShaderProgram::~ShaderProgram() { release(); }
+
+void ShaderProgram::release() {
+    if (program_) glDeleteProgram(program_);
+    program_ = 0;
+}
+
+bool ShaderProgram::build(const char* vertexSource, const char* fragmentSource) {
+    release();
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, kAttribPosition, "a_position");
+    glBindAttribLocation(program_, kAttribColor, "a_color");
+    glBindAttribLocation(program_, kAttribTexCoord, "a_texCoord");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::fprintf(stderr, "shader link failed\n");
+        release();
+        return false;
+    }
+    return true;
+}
+
+GLint ShaderProgram::uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+}  // namespace engine::render_detail

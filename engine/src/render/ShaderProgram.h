@@ -1,0 +1,35 @@
+#pragma once
+// A linked GL program with the attribute layout of V2F_C4B_T2F.
+
+#include <string>
+
+#include "render/GLInclude.h"
+
+namespace engine::render_detail {
+
+enum Attribute : GLuint { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoord = 2 };
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // Compiles and links; false (with a log line) when the driver rejects the sources.
+    bool build(const char* vertexSource, const char* fragmentSource);
+    void release();
+
+    GLuint id() const { return program_; }
+    GLint uniform(const char* name) const;
+
+private:
+    GLuint program_ = 0;
+};
+
+// Sources of the two programs the renderer uses.
+extern const char* const kVertexShader;
+extern const char* const kTextureFragmentShader;
+extern const char* const kAlphaTestFragmentShader;
+
+}  // namespace engine::render_detail
