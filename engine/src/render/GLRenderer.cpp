@@ -2,15 +2,12 @@
 
 #include <cstdio>
 
+#include "engine/Director.h"
+#include "engine/GLView.h"
 #include "render/GLInclude.h"
 #include "render/ShaderProgram.h"
 
 namespace engine {
-
-const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-const BlendFunc BlendFunc::ADDITIVE{GL_SRC_ALPHA, GL_ONE};
-const BlendFunc BlendFunc::DISABLE{GL_ONE, GL_ZERO};
 
 using render_detail::ShaderProgram;
 
@@ -26,12 +23,20 @@ GLRenderer::GLRenderer()
     indices_.reserve(6144);
 }
 
-GLRenderer::~GLRenderer() {
-    if (ready_) {
-        glDeleteBuffers(1, &vertexBuffer_);
-        glDeleteBuffers(1, &indexBuffer_);
-        glDeleteTextures(1, &whiteTexture_);
-    }
+GLRenderer::~GLRenderer() { releaseGL(); }
+
+void GLRenderer::releaseGL() {
+    if (!ready_) return;
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteTextures(1, &whiteTexture_);
+    textureProgram_->release();
+    alphaTestProgram_->release();
+    vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+    vertices_.clear();
+    indices_.clear();
+    clips_.clear();
+    ready_ = false;
 }
 
 bool GLRenderer::initGL() {
@@ -60,9 +65,26 @@ bool GLRenderer::initGL() {
     return true;
 }
 
-void GLRenderer::beginFrame(int viewportWidth, int viewportHeight, float worldLeft, float worldBottom,
-                            float worldWidth, float worldHeight, float clearR, float clearG,
-                            float clearB, float clearA) {
+GLRenderer* GLRenderer::from(Renderer& renderer) {
+    auto* gl = dynamic_cast<GLRenderer*>(&renderer);
+    return gl && gl->ready_ ? gl : nullptr;
+}
+
+void GLRenderer::beginFrame() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) {
+        beginFrame(0, 0, 1, 1, 0, 0, 1, 1);
+        return;
+    }
+    const Rect vp = view->getViewportRect();
+    const Size design = view->getDesignResolutionSize();
+    beginFrame(static_cast<int>(vp.origin.x), static_cast<int>(vp.origin.y), static_cast<int>(vp.size.width + 0.5f),
+               static_cast<int>(vp.size.height + 0.5f), 0, 0, design.width > 0 ? design.width : 1,
+               design.height > 0 ? design.height : 1);
+}
+
+void GLRenderer::beginFrame(int viewportX, int viewportY, int viewportWidth, int viewportHeight, float worldLeft,
+                            float worldBottom, float worldWidth, float worldHeight) {
     drawCalls_ = 0;
     clips_.clear();
     writingStencil_ = false;
@@ -82,13 +104,13 @@ void GLRenderer::beginFrame(int viewportWidth, int viewportHeight, float worldLe
     projection_[13] = -1.f - 2.f * worldBottom / worldHeight;
     projection_[15] = 1.f;
 
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(clearR, clearG, clearB, clearA);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);

@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(renderer_.initGL());
     }
     // World of 128 x 64 points onto the 64 x 32 framebuffer: one pixel is two points.
-    void begin() { renderer_.beginFrame(64, 32, 0, 0, 128, 64, 0, 0, 0, 1); }
+    void begin() { renderer_.beginFrame(0, 0, 64, 32, 0, 0, 128, 64); }
     void quad(float x0, float y0, float x1, float y1, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255,
               unsigned texture = 0) {
         V2F_C4B_T2F q[4];

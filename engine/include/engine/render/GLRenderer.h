@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Color.h"
+#include "engine/Renderer.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/Vertex.h"
 
@@ -17,22 +19,33 @@ namespace render_detail {
 class ShaderProgram;
 }
 
-class GLRenderer {
+class GLRenderer : public Renderer {
 public:
     GLRenderer();
-    ~GLRenderer();
+    ~GLRenderer() override;
     GLRenderer(const GLRenderer&) = delete;
     GLRenderer& operator=(const GLRenderer&) = delete;
 
     // Needs a current GL context; false when the shaders cannot be built.
     bool initGL();
     bool isReady() const { return ready_; }
+    // Frees the GL objects while their context is still current (the view calls it before the
+    // context goes); the renderer then draws nothing.
+    void releaseGL();
 
-    // World rectangle (left, bottom, width, height) mapped onto the viewport (in framebuffer pixels).
-    void beginFrame(int viewportWidth, int viewportHeight, float worldLeft, float worldBottom,
-                    float worldWidth, float worldHeight, float clearR, float clearG, float clearB,
-                    float clearA);
-    void endFrame();
+    // The GL renderer behind a node's draw call; nullptr for a renderer that draws nothing.
+    static GLRenderer* from(Renderer& renderer);
+
+    // A frame over the director's view: the design area onto the view's viewport.
+    void beginFrame() override;
+    void endFrame() override;
+    int drawCallCount() const override { return lastFrameDrawCalls_; }
+    void setClearColor(const Color4F& color) { clearColor_ = color; }
+
+    // The world rectangle (left, bottom, width, height) onto the viewport (x, y, w, h in
+    // framebuffer pixels, bottom-left origin).
+    void beginFrame(int viewportX, int viewportY, int viewportWidth, int viewportHeight, float worldLeft,
+                    float worldBottom, float worldWidth, float worldHeight);
 
     void drawTriangles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* vertices,
                        size_t vertexCount, const uint16_t* indices, size_t indexCount);
@@ -77,6 +90,7 @@ private:
     unsigned int indexBuffer_ = 0;
     unsigned int whiteTexture_ = 0;
     float projection_[16] = {};
+    Color4F clearColor_ = Color4F::BLACK;
     float worldRect_[4] = {};
 
     std::vector<V2F_C4B_T2F> vertices_;

@@ -1,0 +1,36 @@
+#pragma once
+// Sprite frames by name, filled from sprite sheets (XML property lists from sheet packers).
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
+
+namespace engine {
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+
+    // Adds every frame of the sheet. The texture is the one the sheet names (next to the sheet),
+    // else the sheet's name with ".png". False (with a log line) when either is unusable; a sheet
+    // already added is not read again.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // nullptr when no sheet added so far has the frame.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeSpriteFrameByName(const std::string& name);
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeSpriteFrames();
+
+private:
+    bool addFromSheet(const std::string& plist, const std::string* textureFile);
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::map<std::string, std::set<std::string>> framesBySheet_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// An image ready to draw. The pixels are decoded at once (so sizes are known without a GL
+// context, as in logic tests) and sent to GL on first use; they are kept, so a later context
+// (a new window, the next test) can upload them again.
+
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // From decoded pixels; nullptr when the image is empty.
+    static Texture2D* createWithImage(Image image);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    // The GL name, uploading the pixels first if needed; 0 without a current GL context.
+    unsigned int getName();
+    // Linear filtering (the default) or nearest.
+    void setAntiAliasTexParameters(bool linear);
+    // Non-premultiplied: the renderer blends with SRC_ALPHA.
+    bool hasPremultipliedAlpha() const { return false; }
+    // Where it came from (a full path, or a made-up key for generated textures).
+    const std::string& getPath() const { return path_; }
+    void setPath(const std::string& path) { path_ = path; }
+
+    // The views report their context's life: GL names from a lost context are not reused.
+    static void onContextCreated();
+    static void onContextLost();
+
+private:
+    Texture2D() = default;
+    Image pending_;
+    int width_ = 0, height_ = 0;
+    unsigned int name_ = 0;
+    unsigned int generation_ = 0;
+    bool linear_ = true;
+    std::string path_;
+};
+
+}  // namespace engine

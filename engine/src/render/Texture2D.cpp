@@ -1,0 +1,75 @@
+#include "engine/render/Texture2D.h"
+
+#include "render/GLInclude.h"
+
+namespace engine {
+
+namespace {
+// Bumped when a GL context goes away, so textures re-upload in the next one.
+unsigned int g_contextGeneration = 1;
+bool g_contextAlive = false;
+
+bool ownsLiveName(unsigned int name, unsigned int generation) {
+    return name && g_contextAlive && generation == g_contextGeneration;
+}
+}  // namespace
+
+Texture2D* Texture2D::createWithImage(Image image) {
+    if (image.empty()) return nullptr;
+    auto* t = new Texture2D();
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->pending_ = std::move(image);
+    t->autorelease();
+    return t;
+}
+
+Texture2D::~Texture2D() {
+    if (ownsLiveName(name_, generation_)) glDeleteTextures(1, &name_);
+}
+
+void Texture2D::onContextCreated() {
+    ++g_contextGeneration;
+    g_contextAlive = true;
+}
+
+void Texture2D::onContextLost() {
+    ++g_contextGeneration;
+    g_contextAlive = false;
+}
+
+unsigned int Texture2D::getName() {
+    if (ownsLiveName(name_, generation_)) return name_;
+    if (!g_contextAlive || pending_.empty()) return 0;
+    // Uploading binds this texture; the renderer may have a batch waiting on the bound one.
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &name_);
+    generation_ = g_contextGeneration;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pending_.pixels.data());
+    const GLint filter = linear_ ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return name_;
+}
+
+void Texture2D::setAntiAliasTexParameters(bool linear) {
+    linear_ = linear;
+    if (ownsLiveName(name_, generation_)) {
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, name_);
+        const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    }
+}
+
+}  // namespace engine
