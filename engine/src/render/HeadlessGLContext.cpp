@@ -3,10 +3,10 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "render/GLInclude.h"
+#include "engine/Log.h"
 
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-void logLine(const char* what) { std::fprintf(stderr, "headless GL: %s (EGL error 0x%x)\n", what, eglGetError()); }
+void logLine(const char* what) { log("headless GL: %s (EGL error 0x%x)", what, eglGetError()); }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ bool HeadlessGLContext::createFramebuffer(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "headless GL: framebuffer incomplete\n");
+        log("headless GL: framebuffer incomplete");
         destroyFramebuffer();
         return false;
     }

@@ -4,8 +4,8 @@
 #include <SDL2/SDL_image.h>
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ bool fromSurface(SDL_Surface* loaded, Image& out) {
 
 bool Image::loadFile(const std::string& path) {
     if (!fromSurface(IMG_Load(path.c_str()), *this)) {
-        std::fprintf(stderr, "image: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+        log("image: cannot load %s: %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;
@@ -43,7 +43,7 @@ bool Image::loadFile(const std::string& path) {
 bool Image::loadMemory(const void* data, size_t size) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw || !fromSurface(IMG_Load_RW(rw, 1), *this)) {
-        std::fprintf(stderr, "image: cannot decode %zu bytes: %s\n", size, IMG_GetError());
+        log("image: cannot decode %zu bytes: %s", size, IMG_GetError());
         return false;
     }
     return true;
@@ -53,7 +53,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        std::fprintf(stderr, "png: cannot open %s for writing\n", path.c_str());
+        log("png: cannot open %s for writing", path.c_str());
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -1,6 +1,6 @@
 #include "engine/render/ParticleConfig.h"
 
-#include <cstdio>
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ ParticleColor color(const PlistValue& root, const std::string& prefix) {
 
 bool ParticleConfig::parse(const PlistValue& root) {
     if (!root.isDict() || !root.has("maxParticles")) {
-        std::fprintf(stderr, "particles: not an emitter description\n");
+        log("particles: not an emitter description");
         return false;
     }
     maxParticles = root["maxParticles"].asInt(0);

@@ -126,8 +126,12 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
     // Our textures are not premultiplied; ONE as source would brighten every fringe.
     if (config_.blend.src == GL_ONE && config_.blend.dst != GL_ZERO) config_.blend.src = GL_SRC_ALPHA;
     particles_.reserve(static_cast<size_t>(config_.maxParticles));
-    scheduleUpdate();
     return true;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 void ParticleSystem::stopSystem() {

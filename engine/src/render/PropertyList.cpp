@@ -2,10 +2,10 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -129,7 +129,7 @@ PlistValue PlistReader::parse(const std::string& xml) {
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
     if (!result) {
-        std::fprintf(stderr, "plist: not XML: %s\n", result.description());
+        log("plist: not XML: %s", result.description());
         return {};
     }
     pugi::xml_node root = doc.child("plist");
@@ -141,7 +141,7 @@ PlistValue PlistReader::parse(const std::string& xml) {
         }
     }
     if (!root || !first) {
-        std::fprintf(stderr, "plist: no <plist> root object\n");
+        log("plist: no <plist> root object");
         return {};
     }
     PlistValue value;
@@ -152,7 +152,7 @@ PlistValue PlistReader::parse(const std::string& xml) {
 PlistValue PlistReader::parseFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "plist: cannot read %s\n", path.c_str());
+        log("plist: cannot read %s", path.c_str());
         return {};
     }
     std::stringstream ss;

@@ -1,7 +1,7 @@
 #include "render/ShaderProgram.h"
 
-#include <cstdio>
 #include <vector>
+#include "engine/Log.h"
 
 namespace engine::render_detail {
 
@@ -56,7 +56,7 @@ GLuint compile(GLenum type, const char* source) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> text(static_cast<size_t>(len > 0 ? len : 1));
         glGetShaderInfoLog(shader, len, nullptr, text.data());
-        std::fprintf(stderr, "shader compile failed: %s\n", text.data());
+        log("shader compile failed: %s", text.data());
         glDeleteShader(shader);
         return 0;
     }
@@ -93,7 +93,7 @@ bool ShaderProgram::build(const char* vertexSource, const char* fragmentSource) 
     GLint ok = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        std::fprintf(stderr, "shader link failed\n");
+        log("shader link failed");
         release();
         return false;
     }

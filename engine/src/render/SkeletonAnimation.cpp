@@ -96,8 +96,12 @@ bool SkeletonAnimation::initWithFiles(const std::string& json, const std::string
         pages_.emplace_back(t);
     }
     pose_ = std::make_unique<spine::SkeletonPose>(*data_);
-    scheduleUpdate();
     return true;
+}
+
+void SkeletonAnimation::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 bool SkeletonAnimation::hasAnimation(const std::string& name) const { return data_->findAnimation(name) != nullptr; }

@@ -1,7 +1,7 @@
 #include "engine/render/SpriteSheetData.h"
 
 #include <cmath>
-#include <cstdio>
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ bool SpriteSheetData::parse(const PlistValue& root) {
     textureFileName.clear();
     const PlistValue& framesDict = root["frames"];
     if (!framesDict.isDict()) {
-        std::fprintf(stderr, "sprite sheet: no frames dictionary\n");
+        log("sprite sheet: no frames dictionary");
         return false;
     }
     const PlistValue& meta = root["metadata"];
@@ -51,7 +51,7 @@ bool SpriteSheetData::parse(const PlistValue& root) {
         if (d.originalWidth <= 0) d.originalWidth = d.width;
         if (d.originalHeight <= 0) d.originalHeight = d.height;
         if (d.width <= 0 || d.height <= 0) {
-            std::fprintf(stderr, "sprite sheet: frame %s has no size, skipped\n", name.c_str());
+            log("sprite sheet: frame %s has no size, skipped", name.c_str());
             continue;
         }
         frames.push_back(std::move(d));

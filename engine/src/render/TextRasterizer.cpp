@@ -4,10 +4,10 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <tuple>
 #include <vector>
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ std::map<FontKey, TTF_Font*>& fonts() {
 
 TTF_Font* openFont(const std::string& file, int size, int outline) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        std::fprintf(stderr, "text: TTF_Init failed: %s\n", TTF_GetError());
+        log("text: TTF_Init failed: %s", TTF_GetError());
         return nullptr;
     }
     FontKey key{file, size, outline};
@@ -30,7 +30,7 @@ TTF_Font* openFont(const std::string& file, int size, int outline) {
     if (it != fonts().end()) return it->second;
     TTF_Font* font = TTF_OpenFont(file.c_str(), size);
     if (!font) {
-        std::fprintf(stderr, "text: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
+        log("text: cannot open font %s: %s", file.c_str(), TTF_GetError());
         return nullptr;
     }
     TTF_SetFontOutline(font, outline);

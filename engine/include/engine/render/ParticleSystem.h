@@ -48,6 +48,9 @@ public:
     int getParticleCount() const { return static_cast<int>(particles_.size()); }
     int getTotalParticles() const { return config_.maxParticles; }
 
+    // Updates start on every entry: a removal with cleanup stops them, and nodes kept aside
+    // (the game's praise skeleton) are added again later.
+    void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

@@ -58,6 +58,9 @@ public:
     const spine::SkeletonPose& getPose() const { return *pose_; }
     const spine::SkeletonData& getSkeletonData() const { return *data_; }
 
+    // Updates start on every entry: a removal with cleanup stops them, and nodes kept aside
+    // (the game's praise skeleton) are added again later.
+    void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

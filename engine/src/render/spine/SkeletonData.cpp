@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include "engine/Log.h"
 
 namespace engine::spine {
 
@@ -138,12 +138,12 @@ bool SkeletonData::parse(const std::string& json, float scale) {
     rapidjson::Document doc;
     doc.Parse(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) {
-        std::fprintf(stderr, "skeleton: not a JSON object\n");
+        log("skeleton: not a JSON object");
         return false;
     }
     auto bonesIt = doc.FindMember("bones");
     if (bonesIt == doc.MemberEnd() || !bonesIt->value.IsArray()) {
-        std::fprintf(stderr, "skeleton: no bones\n");
+        log("skeleton: no bones");
         return false;
     }
     for (const Value& b : bonesIt->value.GetArray()) {
@@ -153,7 +153,7 @@ bool SkeletonData::parse(const std::string& json, float scale) {
         if (!parent.empty()) {
             bone.parent = findBone(parent);
             if (bone.parent < 0) {  // parents come first in a valid file
-                std::fprintf(stderr, "skeleton: bone %s has unknown parent %s\n", bone.name.c_str(), parent.c_str());
+                log("skeleton: bone %s has unknown parent %s", bone.name.c_str(), parent.c_str());
                 return false;
             }
         }
@@ -166,7 +166,7 @@ bool SkeletonData::parse(const std::string& json, float scale) {
         bones.push_back(std::move(bone));
     }
     if (bones.empty()) {
-        std::fprintf(stderr, "skeleton: no bones\n");
+        log("skeleton: no bones");
         return false;
     }
     auto slotsIt = doc.FindMember("slots");
@@ -176,7 +176,7 @@ bool SkeletonData::parse(const std::string& json, float scale) {
             slot.name = str(s, "name");
             slot.bone = findBone(str(s, "bone"));
             if (slot.bone < 0) {
-                std::fprintf(stderr, "skeleton: slot %s has unknown bone\n", slot.name.c_str());
+                log("skeleton: slot %s has unknown bone", slot.name.c_str());
                 return false;
             }
             slot.attachment = str(s, "attachment");

@@ -1,8 +1,8 @@
 #include "engine/render/spine/TextureAtlas.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include "engine/Log.h"
 
 namespace engine::spine {
 
@@ -105,7 +105,7 @@ bool TextureAtlas::parse(const std::string& text) {
         if (r.originalHeight == 0) r.originalHeight = r.height;
     }
     if (pages.empty()) {
-        std::fprintf(stderr, "atlas: no pages\n");
+        log("atlas: no pages");
         return false;
     }
     return true;
