@@ -30,14 +30,18 @@ protected:
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 100;
 
+    // Framebuffer pixels per design point.
+    virtual int pixelScale() const { return 1; }
+
     void SetUp() override {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         testsupport::HarnessOptions options;
-        options.frameSize = engine::Size(kWidth, kHeight);
+        const int k = pixelScale();
+        options.frameSize = engine::Size(kWidth * k, kHeight * k);
         options.designSize = engine::Size(kWidth, kHeight);
         harness_ = std::make_unique<testsupport::Harness>(options);
-        view_ = engine::GLViewHeadless::install(kWidth, kHeight);
+        view_ = engine::GLViewHeadless::install(kWidth * k, kHeight * k);
         ASSERT_NE(view_, nullptr) << "no surfaceless EGL context";
         view_->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::FIXED_HEIGHT);
         engine::FileUtils::getInstance()->addSearchPath(harness_->writableDir());
@@ -58,9 +62,10 @@ protected:
 
     // A pixel of the last frame at a design point (x right, y up).
     Pixel at(float x, float y) const {
-        const int px = static_cast<int>(x), py = kHeight - 1 - static_cast<int>(y);
-        if (px < 0 || px >= kWidth || py < 0 || py >= kHeight || pixels_.empty()) return {};
-        const uint8_t* p = &pixels_[(static_cast<size_t>(py) * kWidth + px) * 4];
+        const int k = pixelScale(), w = kWidth * k, h = kHeight * k;
+        const int px = static_cast<int>(x * k + k / 2), py = h - 1 - static_cast<int>(y * k + k / 2);
+        if (px < 0 || px >= w || py < 0 || py >= h || pixels_.empty()) return {};
+        const uint8_t* p = &pixels_[(static_cast<size_t>(py) * w + px) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
 
