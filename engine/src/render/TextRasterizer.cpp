@@ -15,9 +15,18 @@ namespace {
 
 using FontKey = std::tuple<std::string, int, int>;
 
+// Open fonts, closed when the process ends so their memory is not left behind.
+struct OpenFonts {
+    std::map<FontKey, TTF_Font*> byKey;
+    ~OpenFonts() {
+        for (auto& [key, font] : byKey) TTF_CloseFont(font);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 std::map<FontKey, TTF_Font*>& fonts() {
-    static std::map<FontKey, TTF_Font*> open;
-    return open;
+    static OpenFonts open;
+    return open.byKey;
 }
 
 TTF_Font* openFont(const std::string& file, int size, int outline) {
