@@ -86,7 +86,11 @@ TEST_F(SkeletonAnimationTest, LoopedPlayCompletesEachLoop) {
     ASSERT_NE(s, nullptr);
     scene_->addChild(s);
     int completions = 0;
-    s->setCompleteListener([&](const TrackEntry&) { ++completions; });
+    s->setCompleteListener([&](int track, const std::string& name) {
+        EXPECT_EQ(track, 0);
+        EXPECT_EQ(name, "good");
+        ++completions;
+    });
     s->setAnimation(0, "good", true);
     harness_->stepSeconds(1.26f);  // two and a half loops of 0.5 s
     EXPECT_EQ(completions, 2);

@@ -50,6 +50,14 @@ public:
 
     using CompleteListener = std::function<void(const TrackEntry& entry)>;
     void setCompleteListener(CompleteListener listener) { completeListener_ = std::move(listener); }
+    // The same, told only the track and the animation's name.
+    void setCompleteListener(std::function<void(int trackIndex, const std::string& animationName)> listener) {
+        if (!listener) {
+            completeListener_ = nullptr;
+            return;
+        }
+        completeListener_ = [listener](const TrackEntry& e) { listener(e.trackIndex, e.animationName); };
+    }
     // Called when a track starts an animation (set or queued).
     void setStartListener(CompleteListener listener) { startListener_ = std::move(listener); }
 
