@@ -15,14 +15,17 @@ static void BM_FrameStep10kNodesWithSequences(benchmark::State& state) {
         n->setPosition(static_cast<float>(i % 720), static_cast<float>(i / 720));
         scene->addChild(n);
         // for ever, so every measured frame steps a live sequence
-        n->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.3f, Vec2(10, 0)),
-                                                            EaseSineOut::create(ScaleTo::create(0.2f, 1.2f)),
-                                                            FadeTo::create(0.2f, 128), DelayTime::create(0.1f),
-                                                            MoveBy::create(0.3f, Vec2(-10, 0)),
-                                                            ScaleTo::create(0.2f, 1.0f), FadeTo::create(0.2f, 255))));
+        n->runAction(RepeatForever::create(Sequence::create(
+            MoveBy::create(0.3f, Vec2(10, 0)), EaseSineOut::create(ScaleTo::create(0.2f, 1.2f)),
+            FadeTo::create(0.2f, 128), DelayTime::create(0.1f), MoveBy::create(0.3f, Vec2(-10, 0)),
+            ScaleTo::create(0.2f, 1.0f), FadeTo::create(0.2f, 255))));
     }
     h.step();
     for (auto _ : state) h.step();
     state.counters["nodes"] = count;
 }
-BENCHMARK(BM_FrameStep10kNodesWithSequences)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameStep10kNodesWithSequences)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -82,7 +82,9 @@ Scene* Harness::runScene(Scene* scene) {
     return scene;
 }
 
-Scene* Harness::scene() const { return Director::getInstance()->getRunningScene(); }
+Scene* Harness::scene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 void Harness::touchDown(const Vec2& p, int id) {
     Director::getInstance()->getEventDispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, id, p);
@@ -112,8 +114,12 @@ void Harness::drag(const Vec2& from, const Vec2& to, int moves, int id) {
     touchUp(to, id);
 }
 
-void Harness::pressKey(KeyCode key) { Director::getInstance()->getEventDispatcher()->dispatchKey(key, true); }
-void Harness::releaseKey(KeyCode key) { Director::getInstance()->getEventDispatcher()->dispatchKey(key, false); }
+void Harness::pressKey(KeyCode key) {
+    Director::getInstance()->getEventDispatcher()->dispatchKey(key, true);
+}
+void Harness::releaseKey(KeyCode key) {
+    Director::getInstance()->getEventDispatcher()->dispatchKey(key, false);
+}
 void Harness::key(KeyCode key) {
     pressKey(key);
     releaseKey(key);
@@ -159,6 +165,8 @@ std::string Harness::describeTree(const Node* root) {
     return out;
 }
 
-Node* Harness::find(const std::string& path) const { return find(scene(), path); }
+Node* Harness::find(const std::string& path) const {
+    return find(scene(), path);
+}
 
 }  // namespace testsupport

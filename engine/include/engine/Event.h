@@ -52,7 +52,8 @@ private:
 
 class EventCustom : public Event {
 public:
-    EventCustom(const std::string& name, void* userData) : Event(Type::CUSTOM), _name(name), _userData(userData) {}
+    EventCustom(const std::string& name, void* userData)
+        : Event(Type::CUSTOM), _name(name), _userData(userData) {}
     const std::string& getEventName() const { return _name; }
     void* getUserData() const { return _userData; }
 

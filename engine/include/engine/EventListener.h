@@ -77,7 +77,8 @@ public:
 
 class EventListenerCustom : public EventListener {
 public:
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
     EventListenerCustom() : EventListener(Type::CUSTOM) {}
     const std::string& getEventName() const { return _eventName; }
     EventListenerCustom* clone() const override;

@@ -8,7 +8,8 @@ namespace engine {
 
 class Touch : public Ref {
 public:
-    explicit Touch(int id, const Vec2& location) : _id(id), _start(location), _previous(location), _location(location) {}
+    explicit Touch(int id, const Vec2& location)
+        : _id(id), _start(location), _previous(location), _location(location) {}
 
     int getId() const { return _id; }
     const Vec2& getLocation() const { return _location; }

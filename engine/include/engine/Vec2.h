@@ -17,9 +17,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -49,7 +61,9 @@ struct Vec2 {
     static const Vec2 ANCHOR_MIDDLE_BOTTOM;
 };
 
-inline constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline constexpr Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 inline const Vec2 Vec2::ZERO{0.0f, 0.0f};
 inline const Vec2 Vec2::ONE{1.0f, 1.0f};

@@ -9,7 +9,9 @@ void Action::startWithTarget(Node* target) {
     _target = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
 bool ActionInterval::initWithDuration(float d) {
     setDuration(d);
@@ -22,7 +24,9 @@ void ActionInterval::startWithTarget(Node* target) {
     _elapsed = 0.0;
 }
 
-bool ActionInterval::isDone() const { return _elapsed + TIME_EPSILON >= _duration; }
+bool ActionInterval::isDone() const {
+    return _elapsed + TIME_EPSILON >= _duration;
+}
 
 void ActionInterval::step(float dt) {
     _elapsed += dt;

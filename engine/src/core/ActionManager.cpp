@@ -16,7 +16,9 @@ struct ActionManager::Element {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = _byTarget.find(target);
@@ -102,7 +104,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Element* e = find(target);
     if (!e) return 0;
-    return static_cast<std::size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+    return static_cast<std::size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {

@@ -201,7 +201,9 @@ void Repeat::update(float t) {
     }
 }
 
-Repeat* Repeat::clone() const { return create(_inner->clone(), _times); }
+Repeat* Repeat::clone() const {
+    return create(_inner->clone(), _times);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = _inner->reverse();
@@ -247,7 +249,9 @@ void RepeatForever::step(float dt) {
     }
 }
 
-RepeatForever* RepeatForever::clone() const { return create(_inner->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(_inner->clone());
+}
 
 // ---- ReverseTime ----
 
@@ -278,6 +282,8 @@ void ReverseTime::update(float t) {
     if (_target) _inner->update(t >= 1.0f ? 0.0f : 1.0f - t);
 }
 
-ReverseTime* ReverseTime::clone() const { return create(_inner->clone()); }
+ReverseTime* ReverseTime::clone() const {
+    return create(_inner->clone());
+}
 
 }  // namespace engine

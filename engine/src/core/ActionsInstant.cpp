@@ -26,7 +26,9 @@ void CallFunc::update(float) {
     release();
 }
 
-CallFunc* CallFunc::clone() const { return create(_fn); }
+CallFunc* CallFunc::clone() const {
+    return create(_fn);
+}
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
     auto* a = new RemoveSelf();
@@ -38,7 +40,9 @@ void RemoveSelf::update(float) {
     if (_target) _target->removeFromParentAndCleanup(_cleanup);
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(_cleanup); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(_cleanup);
+}
 
 Place* Place::create(const Vec2& position) {
     auto* a = new Place();
@@ -50,20 +54,34 @@ void Place::update(float) {
     if (_target) _target->setPosition(_position);
 }
 
-Place* Place::clone() const { return create(_position); }
+Place* Place::clone() const {
+    return create(_position);
+}
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 void Show::update(float) {
     if (_target) _target->setVisible(true);
 }
-Show* Show::clone() const { return create(); }
-ActionInstant* Show::reverse() const { return Hide::create(); }
+Show* Show::clone() const {
+    return create();
+}
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 void Hide::update(float) {
     if (_target) _target->setVisible(false);
 }
-Hide* Hide::clone() const { return create(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+Hide* Hide::clone() const {
+    return create();
+}
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 }  // namespace engine

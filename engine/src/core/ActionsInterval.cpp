@@ -14,12 +14,15 @@ T* autoreleased(T* action) {
     return action;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 Vec2 bezierAt(const BezierConfig& c, float t) {
     float u = 1.0f - t;
     // the start point is the origin of a relative path
-    return c.controlPoint_1 * (3 * t * u * u) + c.controlPoint_2 * (3 * t * t * u) + c.endPosition * (t * t * t);
+    return c.controlPoint_1 * (3 * t * u * u) + c.controlPoint_2 * (3 * t * t * u) +
+           c.endPosition * (t * t * t);
 }
 
 }  // namespace
@@ -48,8 +51,12 @@ void MoveBy::update(float t) {
     _previous = next;
 }
 
-MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
-MoveBy* MoveBy::reverse() const { return create(_duration, -_delta); }
+MoveBy* MoveBy::clone() const {
+    return create(_duration, _delta);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(_duration, -_delta);
+}
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* a = new MoveTo();
@@ -73,7 +80,9 @@ void MoveTo::update(float t) {
     MoveBy::update(t);
 }
 
-MoveTo* MoveTo::clone() const { return create(_duration, _end); }
+MoveTo* MoveTo::clone() const {
+    return create(_duration, _end);
+}
 
 // ---- Bezier ----
 
@@ -98,7 +107,9 @@ void BezierBy::update(float t) {
     _previous = next;
 }
 
-BezierBy* BezierBy::clone() const { return create(_duration, _config); }
+BezierBy* BezierBy::clone() const {
+    return create(_duration, _config);
+}
 
 BezierBy* BezierBy::reverse() const {
     BezierConfig r;
@@ -123,7 +134,9 @@ void BezierTo::startWithTarget(Node* target) {
     _config.endPosition = _absolute.endPosition - p;
 }
 
-BezierTo* BezierTo::clone() const { return create(_duration, _absolute); }
+BezierTo* BezierTo::clone() const {
+    return create(_duration, _absolute);
+}
 
 // ---- scale ----
 
@@ -152,7 +165,9 @@ void ScaleTo::update(float t) {
     _target->setScale(_startX + _deltaX * t, _startY + _deltaY * t);
 }
 
-ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }
+ScaleTo* ScaleTo::clone() const {
+    return create(_duration, _endX, _endY);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     auto* a = new ScaleBy();
@@ -170,8 +185,12 @@ void ScaleBy::startWithTarget(Node* target) {
     _deltaY = _startY * _endY - _startY;
 }
 
-ScaleBy* ScaleBy::clone() const { return create(_duration, _endX, _endY); }
-ScaleBy* ScaleBy::reverse() const { return create(_duration, 1.0f / _endX, 1.0f / _endY); }
+ScaleBy* ScaleBy::clone() const {
+    return create(_duration, _endX, _endY);
+}
+ScaleBy* ScaleBy::reverse() const {
+    return create(_duration, 1.0f / _endX, 1.0f / _endY);
+}
 
 // ---- rotate ----
 
@@ -195,7 +214,9 @@ void RotateTo::update(float t) {
     if (_target) _target->setRotation(t >= 1.0f ? _end : _start + _delta * t);
 }
 
-RotateTo* RotateTo::clone() const { return create(_duration, _end); }
+RotateTo* RotateTo::clone() const {
+    return create(_duration, _end);
+}
 
 RotateBy* RotateBy::create(float duration, float deltaAngle) {
     auto* a = new RotateBy();
@@ -213,8 +234,12 @@ void RotateBy::update(float t) {
     if (_target) _target->setRotation(_start + _delta * t);
 }
 
-RotateBy* RotateBy::clone() const { return create(_duration, _delta); }
-RotateBy* RotateBy::reverse() const { return create(_duration, -_delta); }
+RotateBy* RotateBy::clone() const {
+    return create(_duration, _delta);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(_duration, -_delta);
+}
 
 // ---- fade / tint ----
 
@@ -236,7 +261,9 @@ void FadeTo::update(float t) {
     _target->setOpacity(static_cast<std::uint8_t>(std::lround(v)));
 }
 
-FadeTo* FadeTo::clone() const { return create(_duration, _to); }
+FadeTo* FadeTo::clone() const {
+    return create(_duration, _to);
+}
 
 FadeIn* FadeIn::create(float duration) {
     auto* a = new FadeIn();
@@ -244,8 +271,12 @@ FadeIn* FadeIn::create(float duration) {
     a->_to = 255;
     return autoreleased(a);
 }
-FadeIn* FadeIn::clone() const { return create(_duration); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
+FadeIn* FadeIn::clone() const {
+    return create(_duration);
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
 
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
@@ -253,8 +284,12 @@ FadeOut* FadeOut::create(float duration) {
     a->_to = 0;
     return autoreleased(a);
 }
-FadeOut* FadeOut::clone() const { return create(_duration); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
+FadeOut* FadeOut::clone() const {
+    return create(_duration);
+}
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(_duration);
+}
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
     auto* a = new TintTo();
@@ -276,7 +311,9 @@ void TintTo::update(float t) {
     _target->setColor(Color3B(channel(_from.r, _to.r), channel(_from.g, _to.g), channel(_from.b, _to.b)));
 }
 
-TintTo* TintTo::clone() const { return create(_duration, _to); }
+TintTo* TintTo::clone() const {
+    return create(_duration, _to);
+}
 
 // ---- delay ----
 
@@ -286,6 +323,8 @@ DelayTime* DelayTime::create(float duration) {
     return autoreleased(a);
 }
 
-DelayTime* DelayTime::clone() const { return create(_duration); }
+DelayTime* DelayTime::clone() const {
+    return create(_duration);
+}
 
 }  // namespace engine

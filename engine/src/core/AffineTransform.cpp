@@ -33,8 +33,8 @@ AffineTransform AffineTransform::rotation(float radians) {
 AffineTransform concat(const AffineTransform& first, const AffineTransform& then) {
     const AffineTransform& i = first;
     const AffineTransform& o = then;
-    return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b, o.a * i.c + o.c * i.d, o.b * i.c + o.d * i.d,
-            o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
+    return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,          o.a * i.c + o.c * i.d,
+            o.b * i.c + o.d * i.d, o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
 }
 
 }  // namespace engine

@@ -53,7 +53,9 @@ std::int64_t Clock::now() {
     return (t < 0 && static_cast<double>(whole) != t) ? whole - 1 : whole;
 }
 
-LocalDateTime Clock::localTime() { return localTimeAt(now()); }
+LocalDateTime Clock::localTime() {
+    return localTimeAt(now());
+}
 
 LocalDateTime Clock::localTimeAt(std::int64_t unixSeconds) {
     std::optional<int> offset;

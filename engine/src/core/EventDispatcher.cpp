@@ -30,7 +30,9 @@ bool isUnder(const Node* node, const Node* ancestor) {
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->_registered) return;
@@ -147,11 +149,13 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
     if (!graph.empty()) {
         std::unordered_map<const Node*, std::size_t> drawOrder;
         std::size_t next = 0;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, drawOrder, next);
+        if (Scene* scene = Director::getInstance()->getRunningScene())
+            numberInDrawOrder(scene, drawOrder, next);
         // nodes outside the running scene hear nothing
-        graph.erase(std::remove_if(graph.begin(), graph.end(),
-                                   [&](const auto& l) { return drawOrder.find(l->_node) == drawOrder.end(); }),
-                    graph.end());
+        graph.erase(
+            std::remove_if(graph.begin(), graph.end(),
+                           [&](const auto& l) { return drawOrder.find(l->_node) == drawOrder.end(); }),
+            graph.end());
         std::sort(graph.begin(), graph.end(), [&](const auto& a, const auto& b) {
             std::size_t oa = drawOrder[a->_node], ob = drawOrder[b->_node];
             if (oa != ob) return oa > ob;  // drawn last = on top = first to hear
@@ -198,7 +202,7 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int touchId, con
             if (finished) l->_claimed.erase(std::find(l->_claimed.begin(), l->_claimed.end(), touchId));
             if (!isListening(*l)) continue;
             event.setCurrentTarget(l->_node);
-            const auto& handler = code == Code::MOVED ? l->onTouchMoved
+            const auto& handler = code == Code::MOVED   ? l->onTouchMoved
                                   : code == Code::ENDED ? l->onTouchEnded
                                                         : l->onTouchCancelled;
             if (handler) handler(touch.get(), &event);

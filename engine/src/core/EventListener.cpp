@@ -46,6 +46,8 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
     return l;
 }
 
-EventListenerCustom* EventListenerCustom::clone() const { return create(_eventName, _callback); }
+EventListenerCustom* EventListenerCustom::clone() const {
+    return create(_eventName, _callback);
+}
 
 }  // namespace engine

@@ -24,7 +24,8 @@ std::string withTrailingSlash(std::string path) {
 
 std::string defaultWritablePath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/polyblock/";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/polyblock/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/polyblock/";
     return "./writable/";
 }
 
@@ -62,7 +63,8 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     for (const auto& p : paths) {
         std::string n = normalizeSearchPath(p);
         // a path listed twice is searched once, at its first place
-        if (std::find(_searchPaths.begin(), _searchPaths.end(), n) == _searchPaths.end()) _searchPaths.push_back(n);
+        if (std::find(_searchPaths.begin(), _searchPaths.end(), n) == _searchPaths.end())
+            _searchPaths.push_back(n);
     }
 }
 
@@ -97,7 +99,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     std::error_code ec;
@@ -137,7 +141,9 @@ std::string FileUtils::getWritablePath() const {
     return dir;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { _writablePath = dir.empty() ? "" : withTrailingSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    _writablePath = dir.empty() ? "" : withTrailingSlash(dir);
+}
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
     std::string tmp = fullPath + ".tmp";

@@ -23,11 +23,18 @@ GLView* GLView::create(const std::string& viewName) {
     return view;
 }
 
-void GLView::setFactory(Factory f) { factory() = std::move(f); }
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs(); }
+void GLView::setFactory(Factory f) {
+    factory() = std::move(f);
+}
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return contextAttrs();
+}
 
-GLView::GLView(const std::string& viewName, const Size& frameSize) : _viewName(viewName), _frameSize(frameSize) {
+GLView::GLView(const std::string& viewName, const Size& frameSize)
+    : _viewName(viewName), _frameSize(frameSize) {
     _designSize = frameSize;
 }
 

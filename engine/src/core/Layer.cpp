@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createWithInit<Layer>(); }
+Layer* Layer::create() {
+    return createWithInit<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::getInstance()->getWinSize());

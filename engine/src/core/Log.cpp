@@ -97,7 +97,8 @@ std::vector<std::string> LogCapture::lines() const {
 std::vector<std::string> LogCapture::taggedLines() const {
     std::lock_guard<std::mutex> l(_state->mutex);
     std::vector<std::string> out;
-    for (const auto& [tag, message] : _state->lines) out.push_back(tag.empty() ? message : tag + ": " + message);
+    for (const auto& [tag, message] : _state->lines)
+        out.push_back(tag.empty() ? message : tag + ": " + message);
     return out;
 }
 

@@ -25,11 +25,15 @@ bool drawsBefore(const Node* a, const Node* b) {
     return a->getOrderOfArrival() < b->getOrderOfArrival();
 }
 
-Director* director() { return Director::getInstance(); }
+Director* director() {
+    return Director::getInstance();
+}
 
 }  // namespace
 
-Node* Node::create() { return createWithInit<Node>(); }
+Node* Node::create() {
+    return createWithInit<Node>();
+}
 
 Node::Node() = default;
 
@@ -46,13 +50,21 @@ Node::~Node() {
     if (_userObject) _userObject->release();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // ---- children ----
 
-void Node::addChild(Node* child) { insertChild(child, child ? child->_localZOrder : 0, child ? child->_tag : INVALID_TAG, nullptr); }
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder, child ? child->_tag : INVALID_TAG, nullptr); }
-void Node::addChild(Node* child, int localZOrder, int tag) { insertChild(child, localZOrder, tag, nullptr); }
+void Node::addChild(Node* child) {
+    insertChild(child, child ? child->_localZOrder : 0, child ? child->_tag : INVALID_TAG, nullptr);
+}
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder, child ? child->_tag : INVALID_TAG, nullptr);
+}
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    insertChild(child, localZOrder, tag, nullptr);
+}
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     insertChild(child, localZOrder, child ? child->_tag : INVALID_TAG, &name);
 }
@@ -227,15 +239,21 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, _contentSize.width, _contentSize.height));
@@ -249,7 +267,8 @@ bool Node::hitTest(const Vec2& worldPoint) const {
 
 std::uint8_t Node::getDisplayedOpacity() const {
     float value = _opacity;
-    for (const Node* p = _parent; p && p->_cascadeOpacity; p = p->_parent) value = value * p->_opacity / 255.0f;
+    for (const Node* p = _parent; p && p->_cascadeOpacity; p = p->_parent)
+        value = value * p->_opacity / 255.0f;
     return static_cast<std::uint8_t>(std::lround(value));
 }
 
@@ -346,24 +365,38 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { director()->getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { director()->getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { director()->getActionManager()->removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { director()->getActionManager()->removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return director()->getActionManager()->getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    director()->getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    director()->getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    director()->getActionManager()->removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    director()->getActionManager()->removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return director()->getActionManager()->getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
     return director()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 // ---- timers ----
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     director()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !_running);
 }
 
-void Node::unscheduleUpdate() { director()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    director()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -384,10 +417,16 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { director()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    director()->getScheduler()->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { director()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    director()->getScheduler()->unscheduleAllForTarget(this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return director()->getScheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return director()->getScheduler()->isScheduled(key, this);
+}
 
 }  // namespace engine

@@ -38,8 +38,8 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* targe
     return nullptr;
 }
 
-void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
-                         const std::string& key) {
+void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
     if (paused) _paused.insert(target);
     Timer* t = findTimer(key, target);
     if (!t) {
@@ -64,7 +64,9 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     }
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const { return findTimer(key, target) != nullptr; }
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return findTimer(key, target) != nullptr;
+}
 
 void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bool paused) {
     if (paused) _paused.insert(target);
@@ -108,9 +110,15 @@ void Scheduler::unscheduleAll() {
     if (!_updating) compact();
 }
 
-void Scheduler::pauseTarget(const void* target) { _paused.insert(target); }
-void Scheduler::resumeTarget(const void* target) { _paused.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return _paused.count(target) != 0; }
+void Scheduler::pauseTarget(const void* target) {
+    _paused.insert(target);
+}
+void Scheduler::resumeTarget(const void* target) {
+    _paused.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+    return _paused.count(target) != 0;
+}
 
 void Scheduler::fire(Timer& t) {
     double since = t.elapsed;
@@ -166,7 +174,8 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](auto& t) { return t->removed; }), _timers.end());
+    _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](auto& t) { return t->removed; }),
+                  _timers.end());
     _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](auto& u) { return u->removed; }),
                    _updates.end());
     if (_needsSort) {

@@ -39,8 +39,10 @@ struct UserDefault::Db {
     }
 
     bool open(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            log("UserDefault: cannot open %s: %s", path.c_str(), handle ? sqlite3_errmsg(handle) : "out of memory");
+        if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
+            log("UserDefault: cannot open %s: %s", path.c_str(),
+                handle ? sqlite3_errmsg(handle) : "out of memory");
             return false;
         }
         sqlite3_busy_timeout(handle, 2000);
@@ -49,9 +51,10 @@ struct UserDefault::Db {
             !exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value);"))
             return false;
         return prepare("SELECT value FROM settings WHERE key = ?1;", &select) &&
-               prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
-                       &upsert) &&
+               prepare(
+                   "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+                   &upsert) &&
                prepare("DELETE FROM settings WHERE key = ?1;", &remove);
     }
 
@@ -70,7 +73,8 @@ struct UserDefault::Db {
         sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(select);
         if (rc == SQLITE_ROW && sqlite3_column_type(select, 0) != SQLITE_NULL) return true;
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) log("UserDefault: read failed: %s", sqlite3_errmsg(handle));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            log("UserDefault: read failed: %s", sqlite3_errmsg(handle));
         sqlite3_reset(select);
         return false;
     }
@@ -81,14 +85,16 @@ struct UserDefault::Db {
         sqlite3_reset(upsert);
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         bindValue(upsert);
-        if (sqlite3_step(upsert) != SQLITE_DONE) log("UserDefault: write of %s failed: %s", key.c_str(), sqlite3_errmsg(handle));
+        if (sqlite3_step(upsert) != SQLITE_DONE)
+            log("UserDefault: write of %s failed: %s", key.c_str(), sqlite3_errmsg(handle));
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
     }
 };
 
 UserDefault* UserDefault::getInstance() {
-    if (!g_instance) g_instance = new UserDefault(FileUtils::getInstance()->getWritablePath() + databaseFileName());
+    if (!g_instance)
+        g_instance = new UserDefault(FileUtils::getInstance()->getWritablePath() + databaseFileName());
     return g_instance;
 }
 
@@ -103,7 +109,9 @@ UserDefault::UserDefault(const std::string& path) : _db(std::make_unique<Db>()),
 
 UserDefault::~UserDefault() = default;
 
-bool UserDefault::isOpen() const { return _db != nullptr; }
+bool UserDefault::isOpen() const {
+    return _db != nullptr;
+}
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     if (!_db || !_db->find(key)) return defaultValue;
@@ -134,7 +142,8 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     if (!_db || !_db->find(key)) return defaultValue;
     const unsigned char* text = sqlite3_column_text(_db->select, 0);
     int n = sqlite3_column_bytes(_db->select, 0);
-    std::string v = text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n)) : std::string();
+    std::string v =
+        text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n)) : std::string();
     sqlite3_reset(_db->select);
     return v;
 }
@@ -147,7 +156,9 @@ void UserDefault::setIntegerForKey(const std::string& key, int value) {
     if (_db) _db->store(key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });
 }
 
-void UserDefault::setFloatForKey(const std::string& key, float value) { setDoubleForKey(key, value); }
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    setDoubleForKey(key, value);
+}
 
 void UserDefault::setDoubleForKey(const std::string& key, double value) {
     if (_db) _db->store(key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
@@ -170,7 +181,8 @@ void UserDefault::deleteValueForKey(const std::string& key) {
     if (!_db || !_db->remove) return;
     sqlite3_reset(_db->remove);
     sqlite3_bind_text(_db->remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(_db->remove) != SQLITE_DONE) log("UserDefault: delete failed: %s", sqlite3_errmsg(_db->handle));
+    if (sqlite3_step(_db->remove) != SQLITE_DONE)
+        log("UserDefault: delete failed: %s", sqlite3_errmsg(_db->handle));
     sqlite3_reset(_db->remove);
 }
 

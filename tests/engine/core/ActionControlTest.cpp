@@ -88,8 +88,10 @@ TEST_F(ActionControl, CallbackMayStopItsOwnNodesActionsOrRemoveTheNode) {
     Node* b = Node::create();
     scene->addChild(a);
     scene->addChild(b);
-    a->runAction(Sequence::create(CallFunc::create([a] { a->stopAllActions(); }), MoveBy::create(1, Vec2(5, 0))));
-    b->runAction(Sequence::create(CallFunc::create([b] { b->removeFromParent(); }), MoveBy::create(1, Vec2(5, 0))));
+    a->runAction(
+        Sequence::create(CallFunc::create([a] { a->stopAllActions(); }), MoveBy::create(1, Vec2(5, 0))));
+    b->runAction(
+        Sequence::create(CallFunc::create([b] { b->removeFromParent(); }), MoveBy::create(1, Vec2(5, 0))));
     b->runAction(MoveBy::create(1.0f, Vec2(0, 5)));
     h.step(3);
     EXPECT_EQ(a->getPositionX(), 0.0f);
@@ -135,7 +137,8 @@ TEST_F(ActionControl, CloneRunsTheSameActionOnAnotherNode) {
 TEST_F(ActionControl, ReversesUndoTheirActions) {
     Node* n = Node::create();
     scene->addChild(n);
-    auto* go = Sequence::create(MoveBy::create(0.1f, Vec2(10, 5)), RotateBy::create(0.1f, 90), ScaleBy::create(0.1f, 2));
+    auto* go = Sequence::create(MoveBy::create(0.1f, Vec2(10, 5)), RotateBy::create(0.1f, 90),
+                                ScaleBy::create(0.1f, 2));
     n->runAction(Sequence::create(go, go->reverse()));
     h.step(36);
     EXPECT_NEAR(n->getPositionX(), 0.0f, 1e-4);

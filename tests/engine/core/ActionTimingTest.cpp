@@ -38,7 +38,8 @@ TEST_F(ActionTiming, MoveIsLinearInBetween) {
 
 TEST_F(ActionTiming, SequenceHandsLeftoverTimeToTheNextAction) {
     // 0.025 s is one and a half frames: the second move must get the half frame left over
-    node->runAction(Sequence::create(MoveBy::create(0.025f, Vec2(10, 0)), MoveBy::create(1.0f, Vec2(0, 100))));
+    node->runAction(
+        Sequence::create(MoveBy::create(0.025f, Vec2(10, 0)), MoveBy::create(1.0f, Vec2(0, 100))));
     h.step(2);
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
     EXPECT_NEAR(node->getPositionY(), 100.0f * (2.0f / 60.0f - 0.025f), 1e-3);
@@ -60,7 +61,8 @@ TEST_F(ActionTiming, CallbacksInASequenceFireWhenTheirTurnComes) {
 TEST_F(ActionTiming, RepeatForeverKeepsItsPeriod) {
     int calls = 0;
     // 0.32 s is 19.2 frames: dropping the leftover each round would drift by a frame every 5 rounds
-    node->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0.32f))));
+    node->runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0.32f))));
     h.stepSeconds(3.2f);  // rounds start at 0, 0.32, ..., 2.88 and at 3.2 on the last frame
     EXPECT_EQ(calls, 11);
     h.step();
@@ -107,7 +109,8 @@ TEST_F(ActionTiming, EndValuesOfEachKindAreExact) {
     node->setPosition(10, 10);
     node->setRotation(270);
     node->setOpacity(0);
-    node->runAction(Spawn::create(ScaleBy::create(0.3f, 3.0f), RotateTo::create(0.3f, 0.0f), FadeTo::create(0.3f, 200),
+    node->runAction(Spawn::create(ScaleBy::create(0.3f, 3.0f), RotateTo::create(0.3f, 0.0f),
+                                  FadeTo::create(0.3f, 200),
                                   BezierBy::create(0.3f, {Vec2(-100, -1000), Vec2(0, 0), Vec2(40, 450)}),
                                   TintTo::create(0.3f, Color3B(10, 20, 30))));
     h.stepSeconds(0.3f);
@@ -192,13 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"EaseIn", [](ActionInterval* a) -> ActionInterval* { return EaseIn::create(a, 1.0f); }},
         EaseCase{"EaseInRate3", [](ActionInterval* a) -> ActionInterval* { return EaseIn::create(a, 3.0f); }},
         EaseCase{"EaseOut", [](ActionInterval* a) -> ActionInterval* { return EaseOut::create(a, 2.0f); }},
-        EaseCase{"EaseInOut", [](ActionInterval* a) -> ActionInterval* { return EaseInOut::create(a, 2.0f); }},
+        EaseCase{"EaseInOut",
+                 [](ActionInterval* a) -> ActionInterval* { return EaseInOut::create(a, 2.0f); }},
         EaseCase{"EaseSineIn", [](ActionInterval* a) -> ActionInterval* { return EaseSineIn::create(a); }},
         EaseCase{"EaseSineOut", [](ActionInterval* a) -> ActionInterval* { return EaseSineOut::create(a); }},
-        EaseCase{"EaseSineInOut", [](ActionInterval* a) -> ActionInterval* { return EaseSineInOut::create(a); }},
+        EaseCase{"EaseSineInOut",
+                 [](ActionInterval* a) -> ActionInterval* { return EaseSineInOut::create(a); }},
         EaseCase{"EaseBackIn", [](ActionInterval* a) -> ActionInterval* { return EaseBackIn::create(a); }},
         EaseCase{"EaseBackOut", [](ActionInterval* a) -> ActionInterval* { return EaseBackOut::create(a); }},
-        EaseCase{"EaseBackInOut", [](ActionInterval* a) -> ActionInterval* { return EaseBackInOut::create(a); }}),
+        EaseCase{"EaseBackInOut",
+                 [](ActionInterval* a) -> ActionInterval* { return EaseBackInOut::create(a); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Easing, CurvesHaveTheirShape) {
@@ -208,7 +214,8 @@ TEST(Easing, CurvesHaveTheirShape) {
     EXPECT_GT(EaseBackOut::create(base->clone())->ease(0.8f), 1.0f);  // overshoots late
     EXPECT_NEAR(EaseSineIn::create(base->clone())->ease(0.5f), 1.0f - std::cos(3.14159265f / 4.0f), 1e-5);
     EXPECT_NEAR(EaseSineOut::create(base->clone())->ease(0.5f), std::sin(3.14159265f / 4.0f), 1e-5);
-    EXPECT_NEAR(EaseSineInOut::create(base->clone())->ease(0.25f), 0.5f * (1.0f - std::cos(3.14159265f / 4.0f)), 1e-5);
+    EXPECT_NEAR(EaseSineInOut::create(base->clone())->ease(0.25f),
+                0.5f * (1.0f - std::cos(3.14159265f / 4.0f)), 1e-5);
     EXPECT_NEAR(EaseIn::create(base->clone(), 2.0f)->ease(0.5f), 0.25f, 1e-6);
     EXPECT_NEAR(EaseIn::create(base->clone(), 1.0f)->ease(0.3f), 0.3f, 1e-6);
 }

@@ -45,8 +45,9 @@ TEST(Log, OneLinePerMessageCapturedFromAnyThread) {
     log("json file is not find [%s]\n", "data/x.json");
     logTag("main", "entry %d", 1);
     std::thread([] { log("from a thread"); }).join();
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"========>EnterBack", "json file is not find [data/x.json]",
-                                                          "entry 1", "from a thread"}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"========>EnterBack", "json file is not find [data/x.json]",
+                                        "entry 1", "from a thread"}));
     EXPECT_EQ(capture.taggedLines()[2], "main: entry 1");
     EXPECT_TRUE(capture.contains("not find"));
     capture.clear();

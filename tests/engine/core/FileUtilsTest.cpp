@@ -51,7 +51,8 @@ TEST_F(Files, EntriesAreStoredNormalisedAndRemovalMatchesWhatWasAdded) {
     // disabling takes the list, drops what it added (in its own spelling), installs the rest
     std::vector<std::string> kept;
     for (const auto& p : files->getSearchPaths())
-        if (p != files->normalizeSearchPath("RS/en") && p != files->normalizeSearchPath("RS/en/lang/fr")) kept.push_back(p);
+        if (p != files->normalizeSearchPath("RS/en") && p != files->normalizeSearchPath("RS/en/lang/fr"))
+            kept.push_back(p);
     files->setSearchPaths(kept);
     EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{root + "res/"}));
     files->addSearchPath("RS/en");

@@ -65,14 +65,18 @@ TEST_F(Timers, CallbackGetsTheTimeSinceItsLastCall) {
 
 TEST_F(Timers, UnscheduleFromItsOwnCallbackAndFromAnother) {
     int a = 0, b = 0;
-    node->schedule([&](float) {
-        ++a;
-        node->unschedule("a");
-    }, "a");
-    node->schedule([&](float) {
-        ++b;
-        node->unschedule("c");
-    }, "b");
+    node->schedule(
+        [&](float) {
+            ++a;
+            node->unschedule("a");
+        },
+        "a");
+    node->schedule(
+        [&](float) {
+            ++b;
+            node->unschedule("c");
+        },
+        "b");
     node->schedule([&](float) { FAIL() << "unscheduled earlier in the same frame"; }, "c");
     h.step(3);
     EXPECT_EQ(a, 1);

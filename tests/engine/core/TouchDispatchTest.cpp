@@ -48,7 +48,8 @@ TEST_F(Dispatch, NodeDrawnOnTopHearsFirst) {
     listen(front, "front", false, false);
     listen(frontChild, "frontChild", false, false);
     h.tap(Vec2(1, 1));
-    EXPECT_EQ(heard, (std::vector<std::string>{"frontChild:began", "front:began", "underFront:began", "back:began"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"frontChild:began", "front:began", "underFront:began",
+                                               "back:began"}));
 }
 
 TEST_F(Dispatch, ClaimedTouchGoesOnlyToClaimersAndSwallowingStopsTheRest) {

@@ -109,10 +109,11 @@ TEST(Settings, WriterKilledMidWayLeavesEveryCompletedSet) {
 
     UserDefault* s = UserDefault::getInstance();
     ASSERT_TRUE(s->isOpen());
-    for (int i = 0; i <= confirmed; ++i) ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(i), -1), i * 7) << i;
+    for (int i = 0; i <= confirmed; ++i)
+        ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(i), -1), i * 7) << i;
     int last = std::stoi(s->getStringForKey("last", "-1"));
     EXPECT_GE(last, confirmed);
-    EXPECT_LE(last, confirmed + 1);  // at most the set in flight when the kill came
+    EXPECT_LE(last, confirmed + 1);   // at most the set in flight when the kill came
     s->setIntegerForKey("after", 1);  // and the store still takes writes
     EXPECT_EQ(s->getIntegerForKey("after"), 1);
 }
