@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -27,14 +28,18 @@ public:
     void removeAllActionsFromTarget(Node* target);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
+    // Every action of every target; paused targets are forgotten too.
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     std::size_t getNumberOfRunningActions() const;
 
+    // A paused target stays paused for actions run on it later, until resumed.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
+    // Drops everything known about a target that is going away.
+    void forgetTarget(Node* target);
 
     void update(float dt);
     // The director sets this for the duration of a frame's timers and actions.
@@ -47,6 +52,7 @@ private:
 
     std::vector<std::unique_ptr<Element>> _elements;
     std::unordered_map<const Node*, Element*> _byTarget;
+    std::unordered_set<const Node*> _pausedTargets;
     std::vector<Action*> _deferred;
     bool _updating = false;
     bool _deferNew = false;

@@ -32,7 +32,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _elements.push_back(std::make_unique<Element>());
         e = _elements.back().get();
         e->target = target;
-        e->paused = paused;
+        e->paused = paused || _pausedTargets.count(target) != 0;
         _byTarget[target] = e;
     }
     action->retain();
@@ -90,6 +90,7 @@ void ActionManager::removeAllActions() {
     for (auto& e : _elements)
         if (!e->removed) targets.push_back(e->target);
     for (Node* t : targets) removeAllActionsFromTarget(t);
+    _pausedTargets.clear();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -115,16 +116,20 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
+    _pausedTargets.insert(target);
     if (Element* e = find(target)) e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
+    _pausedTargets.erase(target);
     if (Element* e = find(target)) e->paused = false;
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
-    Element* e = find(target);
-    return e && e->paused;
+bool ActionManager::isTargetPaused(const Node* target) const { return _pausedTargets.count(target) != 0; }
+
+void ActionManager::forgetTarget(Node* target) {
+    removeAllActionsFromTarget(target);
+    _pausedTargets.erase(target);
 }
 
 void ActionManager::update(float dt) {

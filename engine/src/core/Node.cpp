@@ -40,7 +40,7 @@ Node::Node() = default;
 Node::~Node() {
     // A node can die with actions or timers still registered (it was removed without cleanup
     // and then released); they must not outlive it.
-    director()->getActionManager()->removeAllActionsFromTarget(this);
+    director()->getActionManager()->forgetTarget(this);
     director()->getScheduler()->unscheduleAllForTarget(this);
     director()->getEventDispatcher()->removeEventListenersForTarget(this);
     for (Node* child : _children) {

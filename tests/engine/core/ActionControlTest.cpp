@@ -120,6 +120,22 @@ TEST_F(ActionControl, DirectorPauseFreezesActionsAndTimersButNotTheQueue) {
     EXPECT_GT(ticks, t);
 }
 
+TEST_F(ActionControl, PausedNodeKeepsLaterActionsAndTimersPausedUntilResumed) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->pause();
+    int ticks = 0;
+    n->runAction(MoveBy::create(0.1f, Vec2(10, 0)));
+    n->schedule([&](float) { ++ticks; }, "tick");
+    h.step(10);
+    EXPECT_EQ(n->getPositionX(), 0.0f);
+    EXPECT_EQ(ticks, 0);
+    n->resume();
+    h.step(6);
+    EXPECT_EQ(n->getPositionX(), 10.0f);
+    EXPECT_EQ(ticks, 6);
+}
+
 TEST_F(ActionControl, CloneRunsTheSameActionOnAnotherNode) {
     Node* a = Node::create();
     Node* b = Node::create();
