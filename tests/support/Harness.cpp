@@ -104,6 +104,17 @@ void Harness::tap(const Vec2& p, int id) {
     touchUp(p, id);
 }
 
+Vec2 Harness::worldCenter(const Node* node) {
+    const Size& size = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+bool Harness::tapNode(const Node* node, int id) {
+    if (!node) return false;
+    tap(worldCenter(node), id);
+    return true;
+}
+
 void Harness::drag(const Vec2& from, const Vec2& to, int moves, int id) {
     touchDown(from, id);
     step();

@@ -52,6 +52,11 @@ public:
     void tap(const engine::Vec2& p, int id = 0);
     // Down at `from`, `moves` evenly spaced moves ending at `to` with a frame after each, up at `to`.
     void drag(const engine::Vec2& from, const engine::Vec2& to, int moves = 5, int id = 0);
+    // A tap on the middle of a node's content; false (and no touch) when the node is missing.
+    bool tapNode(const engine::Node* node, int id = 0);
+    bool tapNode(const std::string& path, int id = 0) { return tapNode(find(path), id); }
+    // The middle of a node's content in world (design) coordinates.
+    static engine::Vec2 worldCenter(const engine::Node* node);
     void pressKey(engine::KeyCode key);
     void releaseKey(engine::KeyCode key);
     // Press and release.

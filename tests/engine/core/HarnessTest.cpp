@@ -46,6 +46,27 @@ TEST(Harness, DescribesTheTreeAndStepsUntilAConditionHolds) {
     EXPECT_FALSE(h.stepUntil([] { return false; }, 3));
 }
 
+TEST(Harness, TapNodeHitsTheMiddleOfItsContent) {
+    Harness h;
+    Scene* scene = h.runScene();
+    Node* bg = named(scene, "bg");
+    bg->setPosition(100, 200);
+    Node* button = named(bg, "Button_Pause");
+    button->setContentSize(Size(60, 40));
+    button->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    button->setPosition(50, 50);
+    Vec2 hit(-1, -1);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        hit = t->getLocation();
+        return false;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, button);
+    EXPECT_TRUE(h.tapNode("bg/Button_Pause"));
+    EXPECT_EQ(hit, Vec2(150, 250));
+    EXPECT_FALSE(h.tapNode("bg/Button_Missing"));
+}
+
 TEST(Harness, DragDeliversMovesBetweenFrames) {
     Harness h;
     Scene* scene = h.runScene();
