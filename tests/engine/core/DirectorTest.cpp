@@ -47,6 +47,27 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"SmallFrameFixedHeight", Size(360, 640), ResolutionPolicy::FIXED_HEIGHT, Size(720, 1280)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DesignResolution, CroppingAndLetterboxingPolicies) {
+    GLView view("v", Size(1440, 1920));  // 3:4, wider than the 9:16 design
+    view.setDesignResolutionSize(720, 1280, ResolutionPolicy::NO_BORDER);
+    // filled by width (scale 2): 960 of the 1280 design points show, centred
+    EXPECT_FLOAT_EQ(view.getVisibleSize().width, 720);
+    EXPECT_FLOAT_EQ(view.getVisibleSize().height, 960);
+    EXPECT_EQ(view.getVisibleOrigin(), Vec2(0, 160));
+    view.setDesignResolutionSize(720, 1280, ResolutionPolicy::SHOW_ALL);
+    // fitted by height (scale 1.5): bars left and right
+    EXPECT_EQ(view.getVisibleSize(), Size(720, 1280));
+    EXPECT_EQ(view.getViewportRect(), Rect(180, 0, 1080, 1920));
+    EXPECT_EQ(view.convertScreenToDesign(Vec2(180, 1920)), Vec2(0, 0));
+    view.setDesignResolutionSize(720, 1280, ResolutionPolicy::EXACT_FIT);
+    EXPECT_FLOAT_EQ(view.getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(view.getScaleY(), 1.5f);
+    Vec2 p(123, 456);
+    Vec2 back = view.convertScreenToDesign(view.convertDesignToScreen(p));
+    EXPECT_NEAR(back.x, p.x, 1e-3);
+    EXPECT_NEAR(back.y, p.y, 1e-3);
+}
+
 TEST(Director, ReplaceSceneTakesOverAtTheNextFrameAndEndsTheOldOne) {
     Harness h;
     Scene* first = h.runScene();

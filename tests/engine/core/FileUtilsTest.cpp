@@ -98,6 +98,16 @@ TEST_F(Files, WritableDirectoryWriteReadRemove) {
     EXPECT_FALSE(files->removeFile(path));
 }
 
+TEST_F(Files, FailedWriteReportsFalseAndKeepsTheOldFile) {
+    std::string path = files->getWritablePath() + "engine_ui_rms";
+    ASSERT_TRUE(files->writeStringToFile("old", path));
+    std::filesystem::create_directory(path + ".tmp");  // the temporary cannot be created
+    EXPECT_FALSE(files->writeStringToFile("new", path));
+    EXPECT_EQ(files->getStringFromFile(path), "old");
+    EXPECT_TRUE(h.logs().contains("cannot write"));
+    EXPECT_FALSE(files->writeStringToFile("x", h.writableDir() + "no/such/dir/file"));
+}
+
 TEST(FilesInTheSourceTree, HarnessRootsAssetsAtTheSourceTree) {
     Harness h;
     EXPECT_EQ(FileUtils::getInstance()->getDefaultResourceRootPath(),
