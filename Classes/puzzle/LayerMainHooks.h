@@ -19,7 +19,6 @@ struct LayerMainHooks {
     std::function<void(LayerMain*)> updatePropButtons;    // after every change of counters or spin mode
     std::function<void(LayerMain*)> autoSpinModeCheck;    // after a placement / clear / refresh
     std::function<void(LayerMain*)> afterRoundReset;      // re-evaluate progress, store counters
-    std::function<void(LayerMain*, int)> onVideoWatched;  // rewarded-video results of the props (id)
 
     // Diamonds: launch the flying picture of a cleared diamond cell.
     std::function<void(LayerMain*, ObjJewel*)> createDiamond;

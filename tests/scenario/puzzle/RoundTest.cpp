@@ -154,3 +154,25 @@ TEST_F(PuzzleScene, NoOfferWithoutAVideoOrTheRemoteSwitch) {
 
 }  // namespace
 }  // namespace puzzletest
+
+namespace puzzletest {
+namespace {
+
+TEST_F(PuzzleScene, TheSmallBoardPlaysOnEightByEight) {
+    uiData::destroyInstance();
+    uiData::engineRow = uiData::engineCol = 8;
+    uiData::engineSpaceW = uiData::engineSpaceH = 84.0f;
+    uiData::getInstance();
+    uiData::teachIndex = 4;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(layer->board.size(), 8u);
+    settle();
+    const int placed = playUntilGameOver();
+    EXPECT_TRUE(layer->isGameOver) << placed;
+    EXPECT_GT(placed, 2);
+    // the pool's extra cells never joined this board
+    EXPECT_EQ(uiData::mainBgObjmap[9][9]->picture()->getParent(), nullptr);
+}
+
+}  // namespace
+}  // namespace puzzletest
