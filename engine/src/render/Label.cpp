@@ -11,7 +11,7 @@ using namespace render_detail;
 
 namespace {
 std::string& defaultFont() {
-    static std::string font = "fonts/default.ttf";
+    static std::string font = "fonts/DejaVuSans-Bold.ttf";  // shipped under assets/
     return font;
 }
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/debug/LaunchSeed.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/TextureCache.h"
@@ -21,9 +23,16 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
-std::mt19937& generator() {
-    static std::mt19937 g(0);
+// Apart from the engine's own twister, so that effects on screen never shift the game's draws;
+// seeded from the launch seed, so a run with --seed repeats its particles too.
+std::optional<std::mt19937>& generatorSlot() {
+    static std::optional<std::mt19937> g;
     return g;
+}
+
+std::mt19937& generator() {
+    if (!generatorSlot()) generatorSlot().emplace(launchSeedOrTime());
+    return *generatorSlot();
 }
 
 std::string directoryOf(const std::string& path) {
@@ -62,7 +71,7 @@ uint8_t byte(float f) { return static_cast<uint8_t>(std::clamp(f, 0.f, 1.f) * 25
 
 }  // namespace
 
-void ParticleSystem::setRandomSeed(unsigned int seed) { generator().seed(seed); }
+void ParticleSystem::setRandomSeed(unsigned int seed) { generatorSlot().emplace(seed); }
 
 float ParticleSystem::random11() {
     return std::uniform_real_distribution<float>(-1.f, 1.f)(generator());
@@ -256,20 +265,23 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     if (!gl || particles_.empty()) return;
     unsigned int name = texture_ ? texture_->getName() : gl->whiteTexture();
     if (!name) return;
-    // Free particles live in world space; relative ones in the parent's; grouped ones in ours.
-    AffineTransform t = nodeToWorld;
-    if (config_.positionType == PositionType::kFree) {
-        t = AffineTransform::IDENTITY;
-    } else if (config_.positionType == PositionType::kRelative) {
-        t = getParent() ? getParent()->getNodeToWorldTransform() : AffineTransform::IDENTITY;
-    }
+    // Particles are drawn with the node's transform (so they scale and turn with it); free and
+    // relative ones stay where they were emitted when the emitter moves: each is shifted by how
+    // far the emitter has moved since.
+    const AffineTransform& t = nodeToWorld;
+    const Vec2 origin = t.apply(Vec2::ZERO);
+    const AffineTransform parentToWorld = getParent() ? getParent()->getNodeToWorldTransform() : AffineTransform::IDENTITY;
+    const Vec2 here = parentToWorld.apply(getPosition());
     const Color4B node = displayedColor(*this);
     vertices_.clear();
     indices_.clear();
     const size_t limit = std::min<size_t>(particles_.size(), 16000);
     for (size_t i = 0; i < limit; ++i) {
         const Particle& p = particles_[i];
-        const Vec2 centre = p.start + p.pos;
+        Vec2 shift = Vec2::ZERO;
+        if (config_.positionType == PositionType::kFree) shift = p.start - origin;
+        if (config_.positionType == PositionType::kRelative) shift = parentToWorld.apply(p.start) - here;
+        const Vec2 centre = p.pos;
         const float half = p.size / 2;
         const float r = -p.rotation * kDegToRad;  // degrees clockwise
         const float cs = std::cos(r), sn = std::sin(r);
@@ -278,7 +290,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const auto base = static_cast<uint16_t>(vertices_.size());
         for (const auto& k : corners) {
             const float x = centre.x + k[0] * cs - k[1] * sn, y = centre.y + k[0] * sn + k[1] * cs;
-            vertices_.push_back(vertex(t, x, y, k[2], k[3], c));
+            V2F_C4B_T2F v = vertex(t, x, y, k[2], k[3], c);
+            v.x += shift.x;
+            v.y += shift.y;
+            vertices_.push_back(v);
         }
         const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
                                   static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 1),

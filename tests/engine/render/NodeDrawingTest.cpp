@@ -368,7 +368,7 @@ TEST_F(NodeDrawingTest, LabelDrawsTextInItsBoxWithAlignment) {
     EXPECT_GT(rightInk, 20);
     right->setString("");
     EXPECT_EQ(right->getString(), "");
-    Label::setDefaultFontFile("fonts/default.ttf");
+    Label::setDefaultFontFile("fonts/DejaVuSans-Bold.ttf");
 }
 
 TEST_F(NodeDrawingTest, ScreenshotIsAReadablePngOfTheFrame) {

@@ -95,6 +95,45 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     EXPECT_NE(a, c);
 }
 
+TEST_F(ParticleSystemTest, FreeParticlesStayWhereEmittedGroupedOnesMoveWithTheEmitter) {
+    ParticleConfig still;
+    still.maxParticles = 5;
+    still.life = 10;
+    still.emissionRate = 100;
+    still.startSize = still.endSize = 8;
+    still.startColor = {1, 1, 1, 1};
+    still.endColor = {1, 1, 1, 1};
+    still.blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    struct Case {
+        ParticleConfig::PositionType type;
+        bool litAtStart, litAtEnd;
+    } cases[] = {
+        {ParticleConfig::PositionType::kFree, true, false},
+        {ParticleConfig::PositionType::kRelative, true, false},
+        {ParticleConfig::PositionType::kGrouped, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        scene_->removeAllChildren();
+        Node* holder = Node::create();
+        holder->setScale(2);  // particles scale with their nodes
+        scene_->addChild(holder);
+        ParticleSystem* p = ParticleSystem::createWithConfig(still);
+        ASSERT_NE(p, nullptr);
+        p->setPositionType(c.type);
+        p->setPosition(25, 25);
+        holder->addChild(p);
+        harness_->step(3);
+        EXPECT_EQ(p->getParticleCount(), 5);
+        p->stopSystem();
+        p->setPosition(75, 25);
+        drawFrame();
+        EXPECT_EQ(at(50, 50).r > 200, c.litAtStart);
+        EXPECT_EQ(at(150, 50).r > 200, c.litAtEnd);
+        EXPECT_GT(at(150 + (c.litAtEnd ? 6 : -94), 50).r, 200) << "8-point particles drawn 16 wide";
+    }
+}
+
 TEST_F(ParticleSystemTest, MissingFilesAndTextures) {
     EXPECT_EQ(ParticleSystem::create("nothing.plist"), nullptr);
     writeText("bad.plist", "<plist><dict><key>frames</key><dict/></dict></plist>");

@@ -157,7 +157,7 @@ TEST_F(ShowcaseTest, EveryDrawingNodeInOneScene) {
     EXPECT_LT(at(66, 48).g, 200 * 0.5) << "jewel under the mask is dimmed";
     EXPECT_GT(at(66, 48).g, 40);
     EXPECT_NEAR(at(160, 32).g, 99, 8) << "the shapes are under the mask too";
-    Label::setDefaultFontFile("fonts/default.ttf");
+    Label::setDefaultFontFile("fonts/DejaVuSans-Bold.ttf");
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ public:
                                        TextVAlignment vAlign = TextVAlignment::TOP);
     static Label* create();
 
-    // The font used when a label's own is missing ("fonts/..." under the assets).
+    // The font used when a label's own is missing; "fonts/DejaVuSans-Bold.ttf" (under the assets)
+    // unless set.
     static void setDefaultFontFile(const std::string& fontFile);
     static const std::string& getDefaultFontFile();
 

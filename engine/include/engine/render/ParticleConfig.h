@@ -24,7 +24,7 @@ struct ParticleConfig {
     float life = 1, lifeVariance = 0;
     float startSize = 0, startSizeVariance = 0;
     float endSize = -1, endSizeVariance = 0;  // -1: keeps its start size
-    ParticleColor startColor, startColorVariance, endColor, endColorVariance;
+    ParticleColor startColor, startColorVariance{0, 0, 0, 0}, endColor, endColorVariance{0, 0, 0, 0};
     float startSpin = 0, startSpinVariance = 0, endSpin = 0, endSpinVariance = 0;
     float sourceX = 0, sourceY = 0, sourceVarianceX = 0, sourceVarianceY = 0;
     float emissionRate = 0;  // particles per second; maxParticles / life when the file has none

@@ -25,7 +25,8 @@ public:
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
     const char* getTypeName() const override { return "ParticleSystem"; }
 
-    // The generator every particle system draws from.
+    // The generator every particle system draws from; seeded from the launch seed (the host's
+    // --seed, else the clock) on first use unless set here.
     static void setRandomSeed(unsigned int seed);
 
     // When finished (duration over and no particle left), leave the parent.
