@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/Node.h"
+#include "engine/render/ParticleSystem.h"
 #include "state/EngineGlue.h"
 #include "state/GameClock.h"
 #include "state/HostConfig.h"
@@ -62,3 +64,17 @@ bool uiTools::isandroidPad() {
 bool uiTools::isFullScreenPhone() { return inRange(screenRatio(), 0.45, 0.55); }
 
 bool uiTools::isandroidNormalPhone() { return inRange(screenRatio(), 0.7, 0.8); }
+
+void uiTools::playPaticePosTo(engine::Node* node, const std::string& file,
+                              const engine::Vec2& offset) {
+    if (node == nullptr || node->getParent() == nullptr) {
+        return;
+    }
+    engine::ParticleSystem* particles = engine::ParticleSystem::create(file);
+    if (particles == nullptr) {
+        return;
+    }
+    particles->setAutoRemoveOnFinish(true);
+    particles->setPosition(node->getPosition() + offset);
+    node->getParent()->addChild(particles, 1);
+}

@@ -3,6 +3,12 @@
 
 #include <string>
 
+#include "engine/Vec2.h"
+
+namespace engine {
+class Node;
+}  // namespace engine
+
 struct MyDate {
     int year = 0;
     int month = 0;  // 1..12
@@ -20,4 +26,9 @@ public:
     static bool isandroidPad();          // 0.62 .. 0.65
     static bool isFullScreenPhone();     // 0.45 .. 0.55
     static bool isandroidNormalPhone();  // 0.70 .. 0.80
+
+    // A one-shot particle effect of `file` beside `node`: in the node's parent at z-order 1,
+    // at the node's position + offset, gone when it is finished.
+    static void playPaticePosTo(engine::Node* node, const std::string& file,
+                                const engine::Vec2& offset);
 };

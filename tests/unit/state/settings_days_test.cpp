@@ -7,6 +7,8 @@
 #include "state/SettingsKeys.h"
 #include "state/Tools.h"
 #include "state/uiTools.h"
+#include "engine/Node.h"
+#include "engine/render/ParticleSystem.h"
 
 using statetest::StateTest;
 
@@ -127,4 +129,23 @@ TEST_F(Days, AbsentKeysReadAsTheirDefaults) {
     EXPECT_EQ(Settings::getString(SettingsKeys::kResClass, "JEWEL"), "JEWEL");
     Settings::setInt(SettingsKeys::kStartTime, 1766451600);
     EXPECT_EQ(Settings::getInt(SettingsKeys::kStartTime, 0), 1766451600);
+}
+
+TEST_F(Days, ParticleEffectBesideANode) {
+    engine::Node* parent = engine::Node::create();
+    engine::Node* node = engine::Node::create();
+    parent->addChild(node);
+    node->setPosition({100, 200});
+    uiTools::playPaticePosTo(node, "enginegame/slowdown.plist", {10, -20});
+    ASSERT_EQ(parent->getChildren().size(), 2u);
+    engine::Node* fx = parent->getChildren().back();
+    EXPECT_EQ(fx->getLocalZOrder(), 1);
+    EXPECT_FLOAT_EQ(fx->getPosition().x, 110);
+    EXPECT_FLOAT_EQ(fx->getPosition().y, 180);
+    EXPECT_TRUE(static_cast<engine::ParticleSystem*>(fx)->isAutoRemoveOnFinish());
+    engine::Node* orphan = engine::Node::create();
+    uiTools::playPaticePosTo(orphan, "enginegame/slowdown.plist", {0, 0});  // no parent: nothing
+    EXPECT_TRUE(orphan->getChildren().empty());
+    uiTools::playPaticePosTo(node, "no-such.plist", {0, 0});
+    EXPECT_EQ(parent->getChildren().size(), 2u);
 }
