@@ -16,6 +16,7 @@ namespace engine {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -68,6 +69,10 @@ public:
     // Not owned by the director before setRenderer; a NullRenderer until one is set.
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer& getRenderer() const { return *_renderer; }
+    // Drawn over the running scene every frame, outside it (the desktop host's toasts and
+    // video overlay); retained while set.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return _notificationNode.get(); }
 
     // Back to the state of a fresh process (tests): scenes ended, timers, actions, listeners,
     // queue and pool cleared, no view, not paused.
@@ -80,6 +85,7 @@ private:
     RefPtr<GLView> _view;
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
+    RefPtr<Node> _notificationNode;
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;

@@ -73,9 +73,12 @@ void Director::drawFrame(float dt) {
     }
     _renderer->beginFrame();
     if (_runningScene) _runningScene->visit(*_renderer, AffineTransform::IDENTITY);
+    if (_notificationNode) _notificationNode->visit(*_renderer, AffineTransform::IDENTITY);
     _renderer->endFrame();
     AutoreleasePool::getInstance().clear();
 }
+
+void Director::setNotificationNode(Node* node) { _notificationNode = node; }
 
 void Director::pause() { _paused = true; }
 void Director::resume() { _paused = false; }
@@ -100,6 +103,7 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     AutoreleasePool::getInstance().clear();
     _view = nullptr;
+    _notificationNode = nullptr;
     _renderer = std::make_shared<NullRenderer>();
     _contentScaleFactor = 1.0f;
     _animationInterval = 1.0 / 60.0;
