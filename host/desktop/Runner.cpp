@@ -1,0 +1,164 @@
+#include "Runner.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/KeyCode.h"
+#include "engine/Log.h"
+#include "engine/debug/LaunchSeed.h"
+#include "engine/debug/StateDump.h"
+#include "engine/render/GLViewHeadless.h"
+
+#ifndef POLYBLOCK_DEFAULT_ASSETS_DIR
+#define POLYBLOCK_DEFAULT_ASSETS_DIR "assets"
+#endif
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+bool prepareSession(const Options& options, Session* session, std::string* error) {
+    Session s;
+    s.options = options;
+    std::error_code ec;
+
+    s.assetsDir = options.assetsDir.empty() ? POLYBLOCK_DEFAULT_ASSETS_DIR : options.assetsDir;
+    if (!fs::is_directory(s.assetsDir, ec)) {
+        *error = "assets directory not found: " + s.assetsDir;
+        return false;
+    }
+    s.assetsDir = fs::absolute(s.assetsDir, ec).lexically_normal().string();
+
+    s.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    fs::create_directories(s.dataDir, ec);
+    if (!fs::is_directory(s.dataDir, ec)) {
+        *error = "cannot make the data directory " + s.dataDir;
+        return false;
+    }
+    s.dataDir = fs::absolute(s.dataDir, ec).lexically_normal().string();
+
+    HostFile hostFile;
+    if (!options.hostFile.empty() && !HostFile::load(options.hostFile, &hostFile, error)) return false;
+    if (auto size = hostFile.frameSize()) {
+        s.frameWidth = size->first;
+        s.frameHeight = size->second;
+    }
+
+    if (options.clock) engine::Clock::set(*options.clock);
+    if (options.seed) {
+        engine::setLaunchSeed(*options.seed);
+        std::srand(*options.seed);
+    }
+
+    engine::FileUtils* fu = engine::FileUtils::getInstance();
+    fu->setDefaultResourceRootPath(s.assetsDir);
+    fu->setWritablePath(s.dataDir);
+
+    s.host = std::make_shared<DesktopHost>(std::move(hostFile), (fs::path(s.dataDir) / "analytics.jsonl").string());
+    s.host->setScreenSize(s.frameWidth, s.frameHeight);
+    s.host->setTimeSource([] { return static_cast<long long>(engine::Clock::now()); });
+    engine::setHostBackend(s.host);
+    engine::setHostCallbackPoster(
+        [](std::function<void()> task) { engine::Director::getInstance()->runOnMainThread(std::move(task)); });
+    *session = std::move(s);
+    return true;
+}
+
+void applyInputEvent(const InputEvent& ev) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::EventDispatcher* dispatcher = director->getEventDispatcher();
+    // script points are measured from the visible area's lower-left corner
+    engine::Vec2 at = director->getVisibleOrigin() + engine::Vec2(ev.x, ev.y);
+    switch (ev.kind) {
+    case InputEvent::Kind::Down: dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, 0, at); break;
+    case InputEvent::Kind::Move: dispatcher->dispatchTouch(engine::EventTouch::EventCode::MOVED, 0, at); break;
+    case InputEvent::Kind::Up: dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, 0, at); break;
+    case InputEvent::Kind::KeyBack:
+        dispatcher->dispatchKey(engine::KeyCode::KEY_BACK, true);
+        dispatcher->dispatchKey(engine::KeyCode::KEY_BACK, false);
+        break;
+    case InputEvent::Kind::Background:
+        dispatcher->cancelAllTouches();
+        if (auto* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+        break;
+    case InputEvent::Kind::Foreground:
+        if (auto* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+        break;
+    }
+}
+
+int runHeadless(const Options& options, const AppFactory& createApp) {
+    Session session;
+    std::string error;
+    if (!prepareSession(options, &session, &error)) {
+        engine::log("polyblock: %s", error.c_str());
+        return 2;
+    }
+    std::vector<InputEvent> events;
+    if (!options.inputFile.empty() && !loadInputScript(options.inputFile, &events, &error)) {
+        engine::log("polyblock: %s", error.c_str());
+        return 2;
+    }
+
+    // the game finds this view installed and keeps it (it creates one only when there is none)
+    engine::GLViewHeadless* view = engine::GLViewHeadless::install(session.frameWidth, session.frameHeight);
+    if (!view) {
+        engine::log("polyblock: no headless GL context; drawing nothing");
+        if (!options.screenshot.empty()) {
+            engine::log("polyblock: cannot take a screenshot without GL");
+            return 3;
+        }
+        auto* plain = new engine::GLView("polyblock", engine::Size(static_cast<float>(session.frameWidth),
+                                                                    static_cast<float>(session.frameHeight)));
+        engine::Director::getInstance()->setOpenGLView(plain);
+        plain->release();
+    }
+
+    createApp();
+    engine::Application* app = engine::Application::getInstance();
+    if (!app) {
+        engine::log("polyblock: the game made no application object");
+        return 3;
+    }
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    // the launch seeds rand() from the time; a given seed wins
+    if (options.seed) std::srand(*options.seed);
+
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    const float dt = 1.0f / 60.0f;
+    size_t next = 0;
+    for (int frame = 0; frame < options.frames; ++frame) {
+        while (next < events.size() && events[next].frame == frame) applyInputEvent(events[next++]);
+        session.host->onFrame();
+        // a game in the background has stopped its frame loop, as on a phone
+        if (director->isAnimating()) director->drawFrame(dt);
+    }
+
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        if (!view || !view->saveScreenshot(options.screenshot)) {
+            engine::log("polyblock: cannot write the screenshot %s", options.screenshot.c_str());
+            code = 4;
+        }
+    }
+    if (!options.state.empty()) {
+        engine::StateDumpParts parts;
+        parts.frame = static_cast<unsigned>(options.frames);
+        auto host = session.host;
+        parts.hostCalls = [host](rapidjson::Value& out, rapidjson::Document::AllocatorType& a) {
+            host->writeCalls(out, a);
+        };
+        if (!engine::writeStateDump(parts, options.state)) code = 4;
+    }
+    return code;
+}
+
+}  // namespace desktop

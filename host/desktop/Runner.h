@@ -1,0 +1,41 @@
+#pragma once
+// Running the game under the desktop program: the common set-up (assets, data directory,
+// seed, clock, host services), the headless frame loop and its outputs.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DesktopHost.h"
+#include "InputScript.h"
+#include "Options.h"
+
+namespace desktop {
+
+// Starts the game's application object (the game's entry hook, or a test's own).
+using AppFactory = std::function<void()>;
+
+// The game's entry hook (or, while the game has none, a small stand-in scene).
+void createGameApp();
+
+struct Session {
+    Options options;
+    std::string assetsDir;
+    std::string dataDir;
+    int frameWidth = 720;
+    int frameHeight = 1280;
+    std::shared_ptr<DesktopHost> host;
+};
+
+// Applies the options that every mode shares. false with a message when a file cannot be
+// read or a directory cannot be made.
+bool prepareSession(const Options& options, Session* session, std::string* error);
+
+// Feeds one scripted event to the running game.
+void applyInputEvent(const InputEvent& event);
+
+// The headless mode: runs options.frames frames of 1/60 s, then writes the screenshot and the
+// state dump. Returns the process exit code (0 on success).
+int runHeadless(const Options& options, const AppFactory& createApp = createGameApp);
+
+}  // namespace desktop

@@ -1,0 +1,7 @@
+#pragma once
+#include "Options.h"
+
+namespace desktop {
+// The window mode: the game in a resizable window until it is closed. Returns the exit code.
+int runWindow(const Options& options);
+}  // namespace desktop
