@@ -1,5 +1,8 @@
 #include "Runner.h"
 
+#include "Overlay.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,6 +17,7 @@
 #include "engine/debug/LaunchSeed.h"
 #include "engine/debug/StateDump.h"
 #include "engine/render/GLViewHeadless.h"
+#include "engine/render/Label.h"
 
 #ifndef POLYBLOCK_DEFAULT_ASSETS_DIR
 #define POLYBLOCK_DEFAULT_ASSETS_DIR "assets"
@@ -59,6 +63,16 @@ bool prepareSession(const Options& options, Session* session, std::string* error
     engine::FileUtils* fu = engine::FileUtils::getInstance();
     fu->setDefaultResourceRootPath(s.assetsDir);
     fu->setWritablePath(s.dataDir);
+    // texts without a font of their own use the engine's default; when the assets do not have
+    // one under that name, the first font they ship stands in
+    if (fu->fullPathForFilename(engine::Label::getDefaultFontFile()).empty() &&
+        fs::is_directory(fs::path(s.assetsDir) / "fonts", ec)) {
+        std::vector<std::string> fonts;
+        for (const auto& e : fs::directory_iterator(fs::path(s.assetsDir) / "fonts", ec))
+            if (e.path().extension() == ".ttf") fonts.push_back("fonts/" + e.path().filename().string());
+        std::sort(fonts.begin(), fonts.end());
+        if (!fonts.empty()) engine::Label::setDefaultFontFile(fonts.front());
+    }
 
     s.host = std::make_shared<DesktopHost>(std::move(hostFile), (fs::path(s.dataDir) / "analytics.jsonl").string());
     s.host->setScreenSize(s.frameWidth, s.frameHeight);
@@ -106,6 +120,9 @@ int runHeadless(const Options& options, const AppFactory& createApp) {
         return 2;
     }
 
+    // a view from an earlier run goes first: tearing its context down unbinds whatever is current
+    engine::Director::getInstance()->setRenderer(nullptr);
+    engine::Director::getInstance()->setOpenGLView(nullptr);
     // the game finds this view installed and keeps it (it creates one only when there is none)
     engine::GLViewHeadless* view = engine::GLViewHeadless::install(session.frameWidth, session.frameHeight);
     if (!view) {
@@ -120,6 +137,19 @@ int runHeadless(const Options& options, const AppFactory& createApp) {
         plain->release();
     }
 
+    // toasts show in the screenshot as they would in the window; videos end by themselves
+    Overlay overlay;
+    engine::Director* director = engine::Director::getInstance();
+    director->setNotificationNode(overlay.root());
+    session.host->onToast = [&overlay](const std::string& text) { overlay.showToast(text); };
+    struct Unhook {
+        DesktopHost* host;
+        ~Unhook() {
+            engine::Director::getInstance()->setNotificationNode(nullptr);
+            host->onToast = nullptr;
+        }
+    } unhook{session.host.get()};
+
     createApp();
     engine::Application* app = engine::Application::getInstance();
     if (!app) {
@@ -131,13 +161,13 @@ int runHeadless(const Options& options, const AppFactory& createApp) {
     // the launch seeds rand() from the time; a given seed wins
     if (options.seed) std::srand(*options.seed);
 
-    engine::Director* director = engine::Director::getInstance();
     director->startAnimation();
     const float dt = 1.0f / 60.0f;
     size_t next = 0;
     for (int frame = 0; frame < options.frames; ++frame) {
         while (next < events.size() && events[next].frame == frame) applyInputEvent(events[next++]);
         session.host->onFrame();
+        overlay.update(dt, director->getVisibleSize(), director->getVisibleOrigin());
         // a game in the background has stopped its frame loop, as on a phone
         if (director->isAnimating()) director->drawFrame(dt);
     }

@@ -98,6 +98,9 @@ int runWindow(const Options& options) {
     engine::Application* app = engine::Application::getInstance();
     if (!app) {
         engine::log("polyblock: the game made no application object");
+        director->setNotificationNode(nullptr);
+        session.host->onToast = nullptr;
+        session.host->onVideoRequested = nullptr;
         return 3;
     }
     app->initGLContextAttrs();
@@ -121,6 +124,9 @@ int runWindow(const Options& options) {
         overlay.update(static_cast<float>(dt), director->getVisibleSize(), director->getVisibleOrigin());
         if (director->isAnimating()) director->drawFrame(static_cast<float>(dt));
     }
+    director->setNotificationNode(nullptr);
+    session.host->onToast = nullptr;
+    session.host->onVideoRequested = nullptr;
     view->end();
     return 0;
 }

@@ -32,6 +32,7 @@ std::vector<int> g_events;
 int g_clicks = 0;
 int g_backgrounds = 0;
 engine::ResolutionPolicy g_policy = engine::ResolutionPolicy::FIXED_WIDTH;
+bool g_toast = false;
 
 // A game of one button: a 200 x 100 button centred in the visible area.
 class ButtonApp : public engine::Application {
@@ -41,6 +42,7 @@ public:
         director->getOpenGLView()->setDesignResolutionSize(720, 1280, g_policy);
         engine::callHost({"HostBridge", "getConfig", "(I)Ljava/lang/String;", {6}});
         engine::UserDefault::getInstance()->setIntegerForKey("launch_times", 1);
+        if (g_toast) engine::callHost({"HostBridge", "toast", "(Ljava/lang/String;)V", {std::string("Hello")}});
         auto* scene = engine::Scene::create();
         auto* bg = engine::ui::Layout::create();
         bg->setName("bg");
@@ -103,6 +105,7 @@ struct HeadlessFixture : ::testing::Test {
         g_clicks = 0;
         g_backgrounds = 0;
         g_policy = engine::ResolutionPolicy::FIXED_WIDTH;
+        g_toast = false;
         engine::registerStateSection("test", [](rapidjson::Value& out, rapidjson::Document::AllocatorType& a) {
             out.AddMember("answer", 42, a);
         });
@@ -179,6 +182,21 @@ TEST_F(HeadlessFixture, WritesAScreenshotOfTheFrameSizeAndAStateDump) {
     EXPECT_EQ(d["hostCalls"][0]["args"][0].GetInt(), 6);
     EXPECT_EQ(d["settings"]["launch_times"].GetInt(), 1);
     EXPECT_EQ(d["game"]["test"]["answer"].GetInt(), 42);
+}
+
+TEST_F(HeadlessFixture, AToastShowsOverTheGameForTwoSeconds) {
+    g_toast = true;
+    auto shown = [&](int frames) {
+        EXPECT_EQ(run("", "", frames), 0);
+        engine::Image shot;
+        EXPECT_TRUE(shot.loadFile(h.writableDir() + "/shot.png"));
+        const uint8_t* p = shot.pixel(360, 1280 - 172);  // inside the toast's panel
+        return !(p[0] == 0 && p[1] == 0 && p[2] == 255);
+    };
+    EXPECT_TRUE(shown(60));
+    delete app;
+    app = nullptr;
+    EXPECT_FALSE(shown(130));
 }
 
 TEST_F(HeadlessFixture, BadInputFailsWithoutRunning) {
