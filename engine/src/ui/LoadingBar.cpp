@@ -34,9 +34,14 @@ bool LoadingBar::loadTexture(const std::string& image) {
     sprite_ = s;
     frame_ = s->getSpriteFrame();
     sprite_->setAnchorPoint(Vec2::ZERO);
-    setContentSize(sprite_->getContentSize());
+    Widget::setContentSize(sprite_->getContentSize());
     updateBar();
     return true;
+}
+
+void LoadingBar::setContentSize(const Size& size) {
+    Widget::setContentSize(size);
+    updateBar();
 }
 
 void LoadingBar::setPercent(float percent) {

@@ -31,6 +31,9 @@ public:
     void setDirection(Direction direction);
     Direction getDirection() const { return direction_; }
 
+    // The bar's size; the picture is stretched to it.
+    void setContentSize(const Size& size) override;
+
     std::string getShownContent() const override { return image_; }
 
 protected:
