@@ -56,10 +56,13 @@ LayoutTimeline* LayoutTimeline::clone() const {
 void LayoutTimeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     node_ = target;
+    if (frameChosen_) applyFrame(currentFrame_);
 }
 
 void LayoutTimeline::stop() {
+    // stopped also when the node dies: never touch it again
     playing_ = false;
+    node_ = nullptr;
     Action::stop();
 }
 
@@ -72,6 +75,7 @@ void LayoutTimeline::gotoFrameAndPlay(int start, int end, bool loop) {
     currentFrame_ = startFrame_;
     frameClock_ = 0;
     playing_ = true;
+    frameChosen_ = true;
     applyFrame(currentFrame_);
     if (startFrame_ == endFrame_ && !loop_) reachEnd();
 }
@@ -80,6 +84,7 @@ void LayoutTimeline::gotoFrameAndPause(int frame) {
     currentFrame_ = std::max(0, frame);
     frameClock_ = 0;
     playing_ = false;
+    frameChosen_ = true;
     applyFrame(currentFrame_);
 }
 

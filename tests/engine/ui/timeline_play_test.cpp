@@ -123,6 +123,26 @@ TEST(TimelinePlay, PlaysOnAChildOfTheInstanceAndSurvivesStopAllActions) {
     EXPECT_TRUE(in.root->getChildByName("flag")->isVisible());
 }
 
+TEST(TimelinePlay, AFrameChosenBeforeRunningShowsAtStartAndADeadNodeIsLeftAlone) {
+    Harness h;
+    h.runScene();
+    writeLayoutFile(h, "Node_Background_Main.csb", kFile);
+    RefPtr<Node> root(LayoutLoader::createNode("Node_Background_Main.csb"));
+    RefPtr<LayoutTimeline> timeline(LayoutLoader::createTimeline("Node_Background_Main.csb"));
+    timeline->gotoFrameAndPause(30);
+    Node* mark = root->getChildByName("holder")->getChildByName("mark");
+    EXPECT_FLOAT_EQ(mark->getPositionX(), 0);
+    root->runAction(timeline.get());
+    EXPECT_FLOAT_EQ(mark->getPositionX(), 30);
+    EXPECT_EQ(timeline->getNode(), root.get());
+
+    root = nullptr;  // the node dies while the game still holds its timeline
+    h.step();
+    EXPECT_EQ(timeline->getNode(), nullptr);
+    timeline->gotoFrameAndPause(50);  // touches nothing (the sanitizer build checks)
+    EXPECT_EQ(timeline->getCurrentFrame(), 50);
+}
+
 TEST(TimelinePlay, SpeedScalesTheFrameRate) {
     Harness h;
     h.runScene();

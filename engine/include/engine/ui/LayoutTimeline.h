@@ -2,7 +2,9 @@
 // A layout file's timeline running on a node (an instance of the layout, or a node inside one).
 // It is an action: run it on the node with runAction(), then play a frame range, loop it, or
 // stop it at a frame. It never finishes by itself; it stays on the node until stopped, so a
-// later play can reuse it. See engine/docs/layout-format.md.
+// later play can reuse it. Once stopped (stopAllActions, the node's cleanup or end) it no longer
+// touches the node until it is run again; a frame chosen before running shows when it starts.
+// See engine/docs/layout-format.md.
 
 #include <functional>
 #include <memory>
@@ -51,7 +53,7 @@ public:
     void update(float) override {}
     LayoutTimeline* clone() const override;
 
-    // The node the frames are applied to (the last one it was run on).
+    // The node the frames are applied to, while it runs on one.
     Node* getNode() const { return node_; }
     // Applies frame `frame` to the node's subtree without changing the play state.
     void applyFrame(int frame);
@@ -68,6 +70,7 @@ private:
     bool loop_ = false;
     bool playing_ = false;
     float speed_ = 1.0f;
+    bool frameChosen_ = false;  // a goto happened: show that frame when started
     double frameClock_ = 0;  // frames elapsed since the current frame was shown, as a fraction
     std::function<void()> lastFrameCallback_;
 };
