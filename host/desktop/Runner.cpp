@@ -58,6 +58,7 @@ bool prepareSession(const Options& options, Session* session, std::string* error
     if (options.seed) {
         engine::setLaunchSeed(*options.seed);
         std::srand(*options.seed);
+        seedGame(*options.seed);
     }
 
     engine::FileUtils* fu = engine::FileUtils::getInstance();

@@ -2,6 +2,7 @@
 // Running the game under the desktop program: the common set-up (assets, data directory,
 // seed, clock, host services), the headless frame loop and its outputs.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +16,10 @@ namespace desktop {
 // Starts the game's application object (the game's entry hook, or a test's own).
 using AppFactory = std::function<void()>;
 
-// The game's entry hook (or, while the game has none, a small stand-in scene).
+// The game's entry hook.
 void createGameApp();
+// Seeds the game's own generators (its Mersenne Twister) for --seed.
+void seedGame(std::uint32_t seed);
 
 struct Session {
     Options options;
