@@ -58,7 +58,6 @@ bool prepareSession(const Options& options, Session* session, std::string* error
     if (options.seed) {
         engine::setLaunchSeed(*options.seed);
         std::srand(*options.seed);
-        seedGame(*options.seed);
     }
 
     engine::FileUtils* fu = engine::FileUtils::getInstance();

@@ -18,8 +18,6 @@ using AppFactory = std::function<void()>;
 
 // The game's entry hook.
 void createGameApp();
-// Seeds the game's own generators (its Mersenne Twister) for --seed.
-void seedGame(std::uint32_t seed);
 
 struct Session {
     Options options;
