@@ -438,6 +438,8 @@ void LayoutLoader::setEdgeLayout(Node* node, const EdgeLayout& layout) {
     p->release();
 }
 
+std::string LayoutLoader::getImageName(const Node* node) { return nodeImageName(node); }
+
 void LayoutLoader::purgeCache() { cache().clear(); }
 
 }  // namespace engine

@@ -114,6 +114,23 @@ TEST(LayoutLoader, NestedLayoutsTakeTheEntrysMembers) {
     EXPECT_NE(click->getChildByName("hand"), nullptr);
 }
 
+TEST(LayoutLoader, TellsTheImageANodeShows) {
+    Harness h;
+    writeLayoutFile(h, "Node_Data.csb", R"({"format": "polyblock-layout", "version": 1,
+        "root": {"children": [
+          {"type": "Sprite", "name": "block_grey", "image": "enginegame/ui/btn_pause.png"},
+          {"type": "ImageView", "name": "iv", "image": "enginegame/ui/btn_home.png"},
+          {"type": "Button", "name": "b", "normal": "enginegame/ui/btn_close.png"},
+          {"type": "Node", "name": "plain"}]}})");
+    Node* root = LayoutLoader::createNode("Node_Data.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(LayoutLoader::getImageName(root->getChildByName("block_grey")), "enginegame/ui/btn_pause.png");
+    EXPECT_EQ(LayoutLoader::getImageName(root->getChildByName("iv")), "enginegame/ui/btn_home.png");
+    EXPECT_EQ(LayoutLoader::getImageName(root->getChildByName("b")), "enginegame/ui/btn_close.png");
+    EXPECT_EQ(LayoutLoader::getImageName(root->getChildByName("plain")), "");
+    EXPECT_EQ(LayoutLoader::getImageName(nullptr), "");
+}
+
 TEST(LayoutLoader, MissingBrokenOrSelfIncludingFilesFailSoftly) {
     Harness h;
     EXPECT_EQ(LayoutLoader::createNode("Nope.csb"), nullptr);

@@ -33,6 +33,10 @@ public:
     static const EdgeLayout* getEdgeLayout(const Node* node);
     static void setEdgeLayout(Node* node, const EdgeLayout& layout);
 
+    // The image a layout node shows (a Sprite's file or frame name, an ImageView's image, a
+    // Button's current look, a LoadingBar's or Panel's image); "" for other nodes.
+    static std::string getImageName(const Node* node);
+
     // Forgets parsed files (tests; assets changed on disk).
     static void purgeCache();
 };
