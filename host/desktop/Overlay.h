@@ -35,6 +35,10 @@ public:
     // `done(watched)` runs once, when the player collects or closes.
     void showVideo(int id, std::function<void(int id, bool watched)> done);
     bool isVideoShowing() const { return videoId_ >= 0; }
+    // The player closes the video (no reward).
+    void closeVideo() {
+        if (videoId_ >= 0) finishVideo(false);
+    }
 
     // Advances the countdown and the toasts; lays the overlay out for the visible area.
     void update(float dt, const engine::Size& visibleSize, const engine::Vec2& visibleOrigin);

@@ -49,7 +49,9 @@ int runWindow(const Options& options) {
     director->setNotificationNode(overlay.root());
     session.host->onToast = [&overlay](const std::string& text) { overlay.showToast(text); };
     auto host = session.host;
-    session.host->onVideoRequested = [&overlay, host](int id) {
+    session.host->onVideoRequested = [&overlay, host, director](int id) {
+        // the video covers the game: a finger that was down on it is lifted
+        director->getEventDispatcher()->cancelAllTouches();
         overlay.showVideo(id, [host](int videoId, bool watched) { host->finishVideo(videoId, watched); });
     };
 
@@ -61,6 +63,11 @@ int runWindow(const Options& options) {
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) {
                 if (e.type == SDL_KEYDOWN && e.key.repeat) return true;
+                if (overlay.isVideoShowing()) {
+                    // back closes the video, as on a phone
+                    if (e.type == SDL_KEYUP) overlay.closeVideo();
+                    return true;
+                }
                 director->getEventDispatcher()->dispatchKey(engine::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
                 return true;
             }

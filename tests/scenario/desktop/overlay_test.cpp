@@ -42,11 +42,16 @@ TEST(Overlay, VideoIsCollectedOnlyAfterTheCountdownOrClosedAtAnyTime) {
     ASSERT_EQ(done.size(), 2u);
     EXPECT_EQ(done[1], std::make_pair(6, false));
 
-    // a second request while one shows closes the first
+    // a second request while one shows closes the first; the back key closes too
     overlay.showVideo(7, record);
     overlay.showVideo(8, record);
     ASSERT_EQ(done.size(), 3u);
     EXPECT_EQ(done[2], std::make_pair(7, false));
+    overlay.closeVideo();
+    ASSERT_EQ(done.size(), 4u);
+    EXPECT_EQ(done[3], std::make_pair(8, false));
+    overlay.closeVideo();
+    EXPECT_EQ(done.size(), 4u);
 }
 
 TEST(Overlay, ToastsShowTwoSecondsEachInTurn) {
