@@ -207,9 +207,10 @@ TEST_F(HeadlessFixture, BadInputFailsWithoutRunning) {
 TEST(HeadlessProgram, TheBuiltProgramWritesAPngAndAStateFile) {
     Harness h;
     std::string shot = h.writableDir() + "/program.png", state = h.writableDir() + "/program.json";
-    std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
-                      " --data-dir " + h.writableDir() + "/data --seed 1 --clock 1767225600 --frames 3" +
-                      " --screenshot " + shot + " --state " + state + " 2>/dev/null";
+    auto q = [](const std::string& s) { return "'" + s + "'"; };  // paths may hold spaces
+    std::string cmd = q(POLYBLOCK_PROGRAM) + " --headless --assets " + q(POLYBLOCK_ASSETS_DIR) + " --data-dir " +
+                      q(h.writableDir() + "/data") + " --seed 1 --clock 1767225600 --frames 3" + " --screenshot " +
+                      q(shot) + " --state " + q(state) + " 2>/dev/null";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -225,7 +226,7 @@ TEST(HeadlessProgram, TheBuiltProgramWritesAPngAndAStateFile) {
     EXPECT_TRUE(d["game"].IsObject());
 
     // a bad command line is refused
-    status = std::system((std::string(POLYBLOCK_PROGRAM) + " --headless --frames x 2>/dev/null").c_str());
+    status = std::system((q(POLYBLOCK_PROGRAM) + " --headless --frames x 2>/dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
