@@ -68,9 +68,7 @@ void uiData::restoreDefaults() {
     gridData_.clear();
     waitGroupData_.clear();
     userName.clear();
-    moduleMap.clear();
-    bgobjmap.clear();
-    mainBgObjmap.clear();
+    releasePools();
 }
 
 uiData::uiData() {

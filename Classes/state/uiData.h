@@ -147,8 +147,10 @@ public:
     // Local year and "%W" week, e.g. "202407".
     static std::string currentWeek();
 
-    // Every static field back to its value at library load (tests, benchmarks).
+    // Every static field back to its value at library load, the pools emptied (tests,
+    // benchmarks).
     static void restoreDefaults();
+    static void releasePools();
     // Drops the instance; the next getInstance() builds (and loads) a new one.
     static void destroyInstance();
 

@@ -4,6 +4,8 @@
 
 #include "engine/Node.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LayoutTimeline.h"
 #include "state/EngineGlue.h"
 #include "state/GameClock.h"
 #include "state/HostConfig.h"
@@ -64,6 +66,37 @@ bool uiTools::isandroidPad() {
 bool uiTools::isFullScreenPhone() { return inRange(screenRatio(), 0.45, 0.55); }
 
 bool uiTools::isandroidNormalPhone() { return inRange(screenRatio(), 0.7, 0.8); }
+
+namespace {
+engine::LayoutTimeline* runTimeline(engine::Node* node, const std::string& file) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    engine::LayoutTimeline* timeline = engine::LayoutLoader::createTimeline(file);
+    if (timeline != nullptr) {
+        node->runAction(timeline);
+    }
+    return timeline;
+}
+}  // namespace
+
+engine::LayoutTimeline* uiTools::playTimeLineAni(engine::Node* node, const std::string& file,
+                                                 bool loop) {
+    engine::LayoutTimeline* timeline = runTimeline(node, file);
+    if (timeline != nullptr) {
+        timeline->gotoFrameAndPlay(0, loop);
+    }
+    return timeline;
+}
+
+engine::LayoutTimeline* uiTools::playTimeLineAni(engine::Node* node, const std::string& file,
+                                                 int id) {
+    engine::LayoutTimeline* timeline = runTimeline(node, file);
+    if (timeline != nullptr) {
+        timeline->gotoFrameAndPause(id * 5);
+    }
+    return timeline;
+}
 
 void uiTools::playPaticePosTo(engine::Node* node, const std::string& file,
                               const engine::Vec2& offset) {

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Node;
+class LayoutTimeline;
 }  // namespace engine
 
 struct MyDate {
@@ -27,6 +28,13 @@ public:
     static bool isFullScreenPhone();     // 0.45 .. 0.55
     static bool isandroidNormalPhone();  // 0.70 .. 0.80
 
+    // Runs the timeline of layout `file` on `node` and plays it from frame 0 (looping when
+    // asked); null when the file has no layout.
+    static engine::LayoutTimeline* playTimeLineAni(engine::Node* node, const std::string& file,
+                                                   bool loop);
+    // The same, held at frame id x 5 (the cell looks).
+    static engine::LayoutTimeline* playTimeLineAni(engine::Node* node, const std::string& file,
+                                                   int id);
     // A one-shot particle effect of `file` beside `node`: in the node's parent at z-order 1,
     // at the node's position + offset, gone when it is finished.
     static void playPaticePosTo(engine::Node* node, const std::string& file,

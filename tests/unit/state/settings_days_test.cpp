@@ -9,6 +9,7 @@
 #include "state/uiTools.h"
 #include "engine/Node.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/LayoutTimeline.h"
 
 using statetest::StateTest;
 
@@ -148,4 +149,19 @@ TEST_F(Days, ParticleEffectBesideANode) {
     EXPECT_TRUE(orphan->getChildren().empty());
     uiTools::playPaticePosTo(node, "no-such.plist", {0, 0});
     EXPECT_EQ(parent->getChildren().size(), 2u);
+}
+
+TEST_F(Days, TimelineOfALayoutPlayedOrHeldAtALook) {
+    engine::FileUtils::getInstance()->addSearchPath("res");
+    engine::Node* node = engine::Node::create();
+    engine::LayoutTimeline* held = uiTools::playTimeLineAni(node, "Node_Pic_Block.csb", 3);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getCurrentFrame(), 15) << "look 3 is frame 15";
+    EXPECT_FALSE(held->isPlaying());
+    engine::LayoutTimeline* looping = uiTools::playTimeLineAni(node, "Node_Pic_Block.csb", true);
+    ASSERT_NE(looping, nullptr);
+    EXPECT_EQ(looping->getCurrentFrame(), 0);
+    EXPECT_TRUE(looping->isPlaying());
+    EXPECT_TRUE(looping->isLooping());
+    EXPECT_EQ(uiTools::playTimeLineAni(node, "no-such-layout.csb", false), nullptr);
 }

@@ -2,6 +2,12 @@
 #include "engine/debug/StateReport.h"
 #include "state/uiRms.h"
 
+#include <set>
+
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "puzzle/ObjJewel.h"
+
 using statetest::StateTest;
 
 using GameState = StateTest;
@@ -123,4 +129,27 @@ TEST_F(GameState, DumpCarriesEveryFieldAndTheTableSizes) {
                               "currentTimep", "isEnterBack", "moduleMap", "bgobjmap", "mainBgObjmap"}) {
         EXPECT_TRUE(s.HasMember(field)) << field;
     }
+}
+
+TEST_F(GameState, PoolStepsBuildTheBlockNodesAndTheCellGridsOnce) {
+    engine::FileUtils::getInstance()->addSearchPath("res");
+    uiData::getInstance();
+    for (int step = 0; step <= 120; ++step) uiData::loadObj(step);
+    ASSERT_EQ(uiData::moduleMap.size(), 101u);
+    // handed out round-robin: every node once, then the first again
+    std::set<engine::Node*> seen;
+    engine::Node* first = uiData::getOneModule();
+    seen.insert(first);
+    for (int i = 1; i < 101; ++i) seen.insert(uiData::getOneModule());
+    EXPECT_EQ(seen.size(), 101u);
+    EXPECT_EQ(uiData::getOneModule(), first);
+    EXPECT_EQ(uiData::bgobjmap.size(), 11u);
+    ASSERT_EQ(uiData::mainBgObjmap.size(), 10u);
+    for (const auto& row : uiData::mainBgObjmap)
+        for (auto* cell : row) EXPECT_NE(cell, nullptr);
+    // the grids are built once: a later step 100 keeps the same cells
+    ObjJewel* corner = uiData::mainBgObjmap[0][0];
+    uiData::loadObj(100);
+    EXPECT_EQ(uiData::mainBgObjmap[0][0], corner);
+    EXPECT_EQ(uiData::moduleMap.size(), 102u);
 }
