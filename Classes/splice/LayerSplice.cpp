@@ -17,11 +17,11 @@
 #include "splice/SpliceFrame.h"
 #include "splice/SpliceObjJewel.h"
 #include "splice/SpliceObjMode.h"
+#include "splice/SpliceSound.h"
 #include "splice/SpliceStars.h"
 #include "splice/SpliceStateDump.h"
 #include "splice/SpliceTray.h"
 #include "splice/SpliceUi.h"
-#include "splice/SpliceSound.h"
 #include "state/Tools.h"
 #include "state/uiData.h"
 
@@ -38,7 +38,9 @@ constexpr float kTrayHit = 100.f;  // half the side of the square a tray piece a
 // The one splice layer the state dump describes.
 LayerSplice* g_dumped = nullptr;
 
-float pitch() { return uiData::engineSpaceW; }
+float pitch() {
+    return uiData::engineSpaceW;
+}
 
 SpliceObjJewel* boardCell(int row, int col) {
     if (row < 0 || col < 0 || row >= kBoardSide || col >= kBoardSide) return nullptr;
@@ -47,7 +49,8 @@ SpliceObjJewel* boardCell(int row, int col) {
     auto& line = grid[static_cast<std::size_t>(row)];
     if (line.size() < static_cast<std::size_t>(kBoardSide)) line.resize(kBoardSide, nullptr);
     // the loading screen fills the pool; a scene started without it builds what it needs
-    if (line[static_cast<std::size_t>(col)] == nullptr) line[static_cast<std::size_t>(col)] = new SpliceObjJewel();
+    if (line[static_cast<std::size_t>(col)] == nullptr)
+        line[static_cast<std::size_t>(col)] = new SpliceObjJewel();
     return line[static_cast<std::size_t>(col)];
 }
 
@@ -64,14 +67,20 @@ engine::Vec2 worldAnchor(engine::Node* node) {
     return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-engine::Vec2 toVec(SplicePoint p) { return {p.x, p.y}; }
-SplicePoint toPoint(engine::Vec2 v) { return {v.x, v.y}; }
+engine::Vec2 toVec(SplicePoint p) {
+    return {p.x, p.y};
+}
+SplicePoint toPoint(engine::Vec2 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
 LayerSplice::PauseDialogMaker LayerSplice::pauseDialogMaker_;
 
-void LayerSplice::setPauseDialogMaker(PauseDialogMaker maker) { pauseDialogMaker_ = std::move(maker); }
+void LayerSplice::setPauseDialogMaker(PauseDialogMaker maker) {
+    pauseDialogMaker_ = std::move(maker);
+}
 
 engine::Scene* LayerSplice::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -97,7 +106,9 @@ LayerSplice::~LayerSplice() {
     }
 }
 
-void LayerSplice::onSpliceStart(engine::Node*) { splicePlayEffect("sound/ready.mp3"); }
+void LayerSplice::onSpliceStart(engine::Node*) {
+    splicePlayEffect("sound/ready.mp3");
+}
 
 bool LayerSplice::init() {
     if (!LayerBase::init()) return false;
@@ -137,9 +148,10 @@ bool LayerSplice::init() {
     });
 
     g_dumped = this;
-    engine::registerStateSection("splice", [](rapidjson::Value& out, rapidjson::Document::AllocatorType& alloc) {
-        if (g_dumped != nullptr) g_dumped->writeState(out, alloc);
-    });
+    engine::registerStateSection("splice",
+                                 [](rapidjson::Value& out, rapidjson::Document::AllocatorType& alloc) {
+                                     if (g_dumped != nullptr) g_dumped->writeState(out, alloc);
+                                 });
 
     resetGame();
     produceMode();
@@ -166,7 +178,8 @@ void LayerSplice::resetGame() {
     resetData();
 
     engine::Node* start = spliceFind(bg_, {"Sprite_map_title", "START_POS"});
-    const SpliceGridPos origin = spliceBoardOrigin(toPoint(worldAnchor(start)), curLevel.Width_, curLevel.Height_, pitch());
+    const SpliceGridPos origin =
+        spliceBoardOrigin(toPoint(worldAnchor(start)), curLevel.Width_, curLevel.Height_, pitch());
     uiData::engineStarX = origin.x;
     uiData::engineStarY = origin.y;
 
@@ -237,7 +250,9 @@ void LayerSplice::setBg() {
     HostBridge::track("round_all_start_today");
 }
 
-int LayerSplice::getStarNum() { return spliceStarNumFor(stepCount, pieceCount); }
+int LayerSplice::getStarNum() {
+    return spliceStarNumFor(stepCount, pieceCount);
+}
 
 // ---------------------------------------------------------------- play
 
@@ -251,7 +266,8 @@ void LayerSplice::produceMode() {
     tipModeList.assign(static_cast<std::size_t>(pieceCount), nullptr);
     const engine::Vec2 c = worldAnchor(tray_);
     const engine::Size size = tray_ != nullptr ? tray_->getContentSize() : engine::Size();
-    const auto slots = spliceTrayPositions(pieceCount, toPoint(c), size.width * 0.9f, size.height * 0.8f * 0.25f);
+    const auto slots =
+        spliceTrayPositions(pieceCount, toPoint(c), size.width * 0.9f, size.height * 0.8f * 0.25f);
     modeStartPos.clear();
     for (const auto& slot : slots) modeStartPos.push_back(toVec(slot));
 
@@ -275,8 +291,9 @@ void LayerSplice::produceMode() {
 }
 
 SpliceObjMode* LayerSplice::piece(int i) const {
-    return i >= 0 && static_cast<std::size_t>(i) < modeList.size() ? modeList[static_cast<std::size_t>(i)].get()
-                                                                     : nullptr;
+    return i >= 0 && static_cast<std::size_t>(i) < modeList.size()
+               ? modeList[static_cast<std::size_t>(i)].get()
+               : nullptr;
 }
 
 SpliceObjMode* LayerSplice::tipGhost(int i) const {
@@ -286,8 +303,9 @@ SpliceObjMode* LayerSplice::tipGhost(int i) const {
 }
 
 engine::Vec2 LayerSplice::trayPosition(int i) const {
-    return i >= 0 && static_cast<std::size_t>(i) < modeStartPos.size() ? modeStartPos[static_cast<std::size_t>(i)]
-                                                                         : engine::Vec2();
+    return i >= 0 && static_cast<std::size_t>(i) < modeStartPos.size()
+               ? modeStartPos[static_cast<std::size_t>(i)]
+               : engine::Vec2();
 }
 
 bool LayerSplice::onTouchBegan(engine::Touch* touch, engine::Event*) {
@@ -359,13 +377,15 @@ void LayerSplice::onTouchEnded(engine::Touch*, engine::Event*) {
     dropSelected();
 }
 
-void LayerSplice::onTouchCancelled(engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); }
+void LayerSplice::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    onTouchEnded(touch, event);
+}
 
 bool LayerSplice::checkIsIn() {
     SpliceObjMode* p = piece(selIndex);
     if (p == nullptr) return false;
-    const SpliceDrop drop =
-        round_.drop(selIndex, toPoint(p->getJewelPosition()), uiData::engineStarX, uiData::engineStarY, pitch());
+    const SpliceDrop drop = round_.drop(selIndex, toPoint(p->getJewelPosition()), uiData::engineStarX,
+                                        uiData::engineStarY, pitch());
     placeRow = drop.row;
     placeCol = drop.col;
     return drop.accepted;
@@ -386,8 +406,8 @@ void LayerSplice::dropSelected() {
     p->placeRow = placeRow;
     p->placeCol = placeCol;
     const SpliceCellOffset first = p->shapeCells().empty() ? SpliceCellOffset{} : p->shapeCells().front();
-    const SplicePoint target =
-        spliceCellCenter(uiData::engineStarX, uiData::engineStarY, pitch(), placeRow + first.row, placeCol + first.col);
+    const SplicePoint target = spliceCellCenter(uiData::engineStarX, uiData::engineStarY, pitch(),
+                                                placeRow + first.row, placeCol + first.col);
     const engine::Vec2 delta = toVec(target) - p->getJewelPosition();
     p->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, delta),
                                           engine::CallFunc::create([this, i] { onPiecePainted(i); })));
@@ -415,7 +435,9 @@ void LayerSplice::onPiecePainted(int i) {
     }
 }
 
-bool LayerSplice::checkSuccess() { return round_.solved(); }
+bool LayerSplice::checkSuccess() {
+    return round_.solved();
+}
 
 void LayerSplice::setSetpAndStarUI() {
     spliceSetText(stepLabel_, std::to_string(stepCount));

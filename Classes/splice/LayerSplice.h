@@ -4,10 +4,10 @@
 // tips show where a piece belongs; a solved level opens the success dialog.
 // The rules live in SpliceRound and friends; this layer shows and animates them.
 
+#include <rapidjson/document.h>
+
 #include <functional>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "engine/KeyCode.h"
 #include "engine/Math.h"

@@ -10,8 +10,8 @@
 #include "engine/ui/LayoutLoader.h"
 #include "splice/LayerSplice.h"
 #include "splice/SpliceObjMode.h"
-#include "splice/SpliceUi.h"
 #include "splice/SpliceSound.h"
+#include "splice/SpliceUi.h"
 #include "state/Tools.h"
 #include "state/uiData.h"
 #include "state/uiRms.h"
@@ -30,7 +30,9 @@ engine::Vec2 worldAnchorOf(engine::Node* node) {
 }
 
 // (r / 2^31 - 0.5) x 100 with r from the C generator: [-50, 50).
-float jitter() { return (static_cast<float>(std::rand()) / 2147483648.0f - 0.5f) * 100.f; }
+float jitter() {
+    return (static_cast<float>(std::rand()) / 2147483648.0f - 0.5f) * 100.f;
+}
 
 void setShown(engine::Node* node, bool shown) {
     if (node != nullptr) node->setVisible(shown);
@@ -60,8 +62,9 @@ bool LayerSplice::showTipMode() {
     ghost->setScale(1.0f);
 
     const SpliceCellOffset first = state.cells.front();
-    const SplicePoint target = spliceCellCenter(uiData::engineStarX, uiData::engineStarY, uiData::engineSpaceW,
-                                                state.tip->y + first.row, state.tip->x + first.col);
+    const SplicePoint target =
+        spliceCellCenter(uiData::engineStarX, uiData::engineStarY, uiData::engineSpaceW,
+                         state.tip->y + first.row, state.tip->x + first.col);
     ghost->setPosition(engine::Vec2(target.x, target.y) - ghost->getJewelPosition());
     ghost->setRotation(-90.f);
     ghost->runAction(engine::RotateTo::create(0.3f, 0.f));
@@ -142,14 +145,16 @@ void LayerSplice::showSuccessDialog() {
     centerNode(dialog, engine::Vec2(0, 0));
     showPopupWindow(this, dialog, 0.5f);
 
-    engine::Node* stars[3] = {spliceFind(dialog, {"Star_1", "Star_1_0"}), spliceFind(dialog, {"Star_2_0", "Star_2_0"}),
+    engine::Node* stars[3] = {spliceFind(dialog, {"Star_1", "Star_1_0"}),
+                              spliceFind(dialog, {"Star_2_0", "Star_2_0"}),
                               spliceFind(dialog, {"Star_3_0", "Star_3_0"})};
     for (engine::Node* star : stars)
         if (star != nullptr) star->setScale(0.f);
     for (int k = 0; k < starNum && k < 3; ++k) {
         if (stars[k] == nullptr) continue;
-        stars[k]->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f + 0.1f * static_cast<float>(k)),
-                                                     engine::ScaleTo::create(0.2f, 1.0f)));
+        stars[k]->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.2f + 0.1f * static_cast<float>(k)),
+                                     engine::ScaleTo::create(0.2f, 1.0f)));
     }
     spliceSetText(spliceFind(dialog, {"Level", "Level_Number"}), std::to_string(completed + 1));
 

@@ -38,7 +38,8 @@ constexpr int kNoSides[16] = {
 int codeFor(unsigned sides, unsigned diagonals) {
     auto has = [diagonals](unsigned d) { return (diagonals & d) != 0; };
     switch (sides) {
-        case 0: return kNoSides[diagonals & 15u];
+        case 0:
+            return kNoSides[diagonals & 15u];
         case N:
             if (has(SE) && has(SW)) return 39;
             if (has(SE)) return 20;
@@ -59,17 +60,28 @@ int codeFor(unsigned sides, unsigned diagonals) {
             if (has(NE)) return 21;
             if (has(SE)) return 27;
             return 9;
-        case N | E: return has(SW) ? 37 : 17;
-        case N | S: return 19;
-        case E | S: return has(NW) ? 47 : 29;
-        case N | W: return has(SE) ? 36 : 16;
-        case E | W: return 25;
-        case S | W: return has(NE) ? 40 : 26;
-        case N | E | S: return 38;
-        case N | E | W: return 34;
-        case N | S | W: return 35;
-        case E | S | W: return 43;
-        default: return 45;  // all four sides
+        case N | E:
+            return has(SW) ? 37 : 17;
+        case N | S:
+            return 19;
+        case E | S:
+            return has(NW) ? 47 : 29;
+        case N | W:
+            return has(SE) ? 36 : 16;
+        case E | W:
+            return 25;
+        case S | W:
+            return has(NE) ? 40 : 26;
+        case N | E | S:
+            return 38;
+        case N | E | W:
+            return 34;
+        case N | S | W:
+            return 35;
+        case E | S | W:
+            return 43;
+        default:
+            return 45;  // all four sides
     }
 }
 

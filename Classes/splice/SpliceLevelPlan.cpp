@@ -60,7 +60,8 @@ SplicePlan planSpliceLevel(const SpliceLevelFields& level, const std::vector<Spl
     }
     plan.cols = std::clamp(level.width, 0, kMax);
     plan.rows = std::clamp(level.height, 0, kMax);
-    plan.grid.assign(static_cast<std::size_t>(plan.rows), std::vector<int>(static_cast<std::size_t>(plan.cols), 0));
+    plan.grid.assign(static_cast<std::size_t>(plan.rows),
+                     std::vector<int>(static_cast<std::size_t>(plan.cols), 0));
     if (level.grid != nullptr) {
         const SpliceGrid& src = *level.grid;
         for (int r = 0; r < plan.rows && static_cast<std::size_t>(r) < src.size(); ++r) {
@@ -89,7 +90,8 @@ SplicePlan planSpliceLevel(const SpliceLevelFields& level, const std::vector<Spl
         piece.cells = shapes[static_cast<std::size_t>(*shape)];
         if (i < tips.size()) piece.tip = parsePosition(tips[i]);
         if (!piece.tip) {
-            plan.problems.push_back("splice piece " + std::to_string(entry) + " has no solution position, no tip");
+            plan.problems.push_back("splice piece " + std::to_string(entry) +
+                                    " has no solution position, no tip");
         }
         plan.pieces.push_back(std::move(piece));
     }
@@ -98,5 +100,6 @@ SplicePlan planSpliceLevel(const SpliceLevelFields& level, const std::vector<Spl
 
 SplicePlan planSpliceLevel(const SpliceLevelData& level, const std::vector<SpliceShapeCells>& shapes) {
     return planSpliceLevel(
-        {level.Width_, level.Height_, &level.DataArray_, level.SelectModes_, level.SelectBlockStartXY}, shapes);
+        {level.Width_, level.Height_, &level.DataArray_, level.SelectModes_, level.SelectBlockStartXY},
+        shapes);
 }

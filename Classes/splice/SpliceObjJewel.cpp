@@ -37,7 +37,9 @@ engine::Node* createSpliceCellNode(int id, engine::RefPtr<engine::LayoutTimeline
     return node;
 }
 
-SpliceObjJewel::SpliceObjJewel() { node = createSpliceCellNode(cellId, &timeline); }
+SpliceObjJewel::SpliceObjJewel() {
+    node = createSpliceCellNode(cellId, &timeline);
+}
 
 SpliceObjJewel::~SpliceObjJewel() {
     if (node && node->getParent() != nullptr) node->removeFromParent();

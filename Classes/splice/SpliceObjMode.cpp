@@ -55,9 +55,13 @@ SpliceObjMode::~SpliceObjMode() {
     timelines_.clear();
 }
 
-bool SpliceObjMode::init() { return engine::Node::init(); }
+bool SpliceObjMode::init() {
+    return engine::Node::init();
+}
 
-bool SpliceObjMode::init(int shape, short v) { return init(shape, -1, v); }
+bool SpliceObjMode::init(int shape, short v) {
+    return init(shape, -1, v);
+}
 
 bool SpliceObjMode::init(int shape, int color, short v) {
     if (!engine::Node::init()) return false;

@@ -2,4 +2,6 @@
 
 #include "state/MusicHelper.h"
 
-void splicePlayEffect(const char* file) { MusicHelper::shared()->playEffect(file, false); }
+void splicePlayEffect(const char* file) {
+    MusicHelper::shared()->playEffect(file, false);
+}

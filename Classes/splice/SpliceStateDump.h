@@ -1,19 +1,19 @@
 #pragma once
 // The "splice" section of the state dump: what a bug report needs to replay an attempt.
 
-#include <vector>
-
 #include <rapidjson/document.h>
+
+#include <vector>
 
 #include "splice/SpliceRound.h"
 #include "splice/SpliceTypes.h"
 
 struct SpliceDumpInput {
     const SpliceRound* round = nullptr;
-    int level = 0;                         // level index
-    std::vector<SplicePoint> positions;    // each piece node's position, by piece
+    int level = 0;                       // level index
+    std::vector<SplicePoint> positions;  // each piece node's position, by piece
     int stars = 0;
-    int tips = 0;                          // tips held
+    int tips = 0;  // tips held
     bool finished = false;
 };
 

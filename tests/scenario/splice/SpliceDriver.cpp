@@ -17,7 +17,8 @@ SpliceDriver::SpliceDriver(int level, int tips, bool render) {
     harness_ = std::make_unique<testsupport::Harness>();
     if (render) {
         view_ = engine::GLViewHeadless::install(720, 1280);
-        if (view_ != nullptr) view_->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
+        if (view_ != nullptr)
+            view_->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
     }
     engine::FileUtils::getInstance()->addSearchPath("res");
     host_ = std::make_shared<engine::ScriptedHost>();
@@ -60,8 +61,8 @@ void SpliceDriver::dragPiece(int i, int row, int col, engine::Vec2 offset) {
 
     const bool placed = l->round().pieces()[static_cast<std::size_t>(i)].placed;
     const engine::Vec2 from = placed ? piece->getJewelPosition() : l->trayPosition(i);
-    const engine::Vec2 lifted = placed ? piece->getPosition() + engine::Vec2(0, 100)
-                                       : l->trayPosition(i) + engine::Vec2(0, 100);
+    const engine::Vec2 lifted =
+        placed ? piece->getPosition() + engine::Vec2(0, 100) : l->trayPosition(i) + engine::Vec2(0, 100);
     const engine::Vec2 d = (wanted - lifted) / 1.456f;
     const engine::Vec2 to = from + engine::Vec2(std::round(d.x), std::round(d.y));
     harness_->touchDown(from);
@@ -92,7 +93,8 @@ std::string SpliceDriver::screenshot(const std::string& name) {
 void SpliceDriver::tapNode(engine::Node* node) {
     if (node == nullptr) return;
     engine::Node* parent = node->getParent();
-    const engine::Vec2 p = parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    const engine::Vec2 p =
+        parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
     harness_->touchDown(p);
     harness_->step();
     harness_->touchUp(p);

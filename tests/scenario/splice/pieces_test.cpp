@@ -37,10 +37,10 @@ protected:
         ShapeCells out;
         int minR = 0, maxR = 0, minC = 0, maxC = 0;
         for (auto [r, c] : cells) {
-            minR = std::min(minR, r), maxR = std::max(maxR, r), minC = std::min(minC, c), maxC = std::max(maxC, c);
+            minR = std::min(minR, r), maxR = std::max(maxR, r), minC = std::min(minC, c),
+            maxC = std::max(maxC, c);
         }
-        for (auto [r, c] : cells)
-            out.push_back({r, c, -(minC + maxC) / 2.0f, (minR + maxR) / 2.0f});
+        for (auto [r, c] : cells) out.push_back({r, c, -(minC + maxC) / 2.0f, (minR + maxR) / 2.0f});
         return out;
     }
     void fillPool(int n) {

@@ -50,7 +50,8 @@ TEST(SpliceScreenshots, LevelsAndTheSuccessDialog) {
     const int eleven = levelOfSize(11, 11, true);
     ASSERT_GE(nine, 0);
     ASSERT_GE(eleven, 0);
-    for (auto [level, name] : {std::pair{small, "splice_small"}, {nine, "splice_9x9"}, {eleven, "splice_11x11"}}) {
+    for (auto [level, name] :
+         {std::pair{small, "splice_small"}, {nine, "splice_9x9"}, {eleven, "splice_11x11"}}) {
         SpliceDriver game(level, 5, true);
         if (!game.rendering()) GTEST_SKIP() << "no GL context here";
         game.settle(0.5f);

@@ -2,7 +2,6 @@
 // solutions, extra moves, picking pieces back off, tips and rewarded videos, the success
 // dialog's buttons, the pause replay, broken level data and the state dump.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include "SpliceDriver.h"
@@ -177,10 +176,11 @@ TEST(SpliceScene, TipsUntilTheyRunOutThenARewardedVideo) {
     EXPECT_EQ(layer->tipGhost(2), nullptr);
 
     game.host().answer("hasRewardAd", "(Ljava/lang/String;)Z", true);
-    game.host().respond("showRewardAd", "(Ljava/lang/String;I)V", [](const std::vector<engine::HostValue>& args) {
-        engine::deliverHostCallback("rr", {true, std::get<int>(args[1])});
-        return std::optional<engine::HostValue>(std::monostate{});
-    });
+    game.host().respond("showRewardAd", "(Ljava/lang/String;I)V",
+                        [](const std::vector<engine::HostValue>& args) {
+                            engine::deliverHostCallback("rr", {true, std::get<int>(args[1])});
+                            return std::optional<engine::HostValue>(std::monostate{});
+                        });
     game.tapTip();
     game.settle(1.5f);
     EXPECT_GE(uiData::spliceTipNum, 1);

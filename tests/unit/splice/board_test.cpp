@@ -11,7 +11,9 @@ constexpr float kPitch = 67.f;
 constexpr int kOriginX = 100;
 constexpr int kOriginY = 1000;
 
-SplicePoint centre(int row, int col) { return spliceCellCenter(kOriginX, kOriginY, kPitch, row, col); }
+SplicePoint centre(int row, int col) {
+    return spliceCellCenter(kOriginX, kOriginY, kPitch, row, col);
+}
 
 SplicePoint offsetBy(SplicePoint p, float dxCells, float dyCells) {
     return {p.x + dxCells * kPitch, p.y + dyCells * kPitch};
@@ -28,14 +30,14 @@ TEST(SpliceBoard, BuildShowsFigureFixedCellsAndFrame) {
     EXPECT_EQ(board.cols(), 4);
     EXPECT_EQ(board.id(0, 1), kSpliceIdOpen);
     EXPECT_EQ(board.id(1, 2), kSpliceIdFixed);
-    EXPECT_EQ(board.id(2, 3), 10);        // value 3 is a fixed cell shown as 3 + 7
-    EXPECT_EQ(board.id(0, 0), 7 + 7);    // E; SE beside E does not count
-    EXPECT_EQ(board.id(2, 0), 6 + 7);    // only NE
-    EXPECT_EQ(board.id(2, 1), 10 + 7);   // N; NE beside N does not count
-    EXPECT_EQ(board.id(1, 3), 26 + 7);   // S and W are fixed cells: they frame too
-    EXPECT_EQ(board.id(2, 2), 17 + 7);   // N and E
-    EXPECT_EQ(board.id(5, 5), 0);         // outside the level
-    EXPECT_EQ(board.id(-1, 20), 0);       // outside the pool
+    EXPECT_EQ(board.id(2, 3), 10);      // value 3 is a fixed cell shown as 3 + 7
+    EXPECT_EQ(board.id(0, 0), 7 + 7);   // E; SE beside E does not count
+    EXPECT_EQ(board.id(2, 0), 6 + 7);   // only NE
+    EXPECT_EQ(board.id(2, 1), 10 + 7);  // N; NE beside N does not count
+    EXPECT_EQ(board.id(1, 3), 26 + 7);  // S and W are fixed cells: they frame too
+    EXPECT_EQ(board.id(2, 2), 17 + 7);  // N and E
+    EXPECT_EQ(board.id(5, 5), 0);       // outside the level
+    EXPECT_EQ(board.id(-1, 20), 0);     // outside the pool
     EXPECT_EQ(board.openCount(), 3);
 }
 
@@ -52,13 +54,11 @@ TEST(SpliceBoard, OriginShiftsForWidthsAndHeightsNineAndEleven) {
     struct Case {
         int width, height, x, y;
     } cases[] = {
-        {10, 10, 300, 900},     // the reference size
-        {8, 8, 300, 900},       // other sizes are not shifted
-        {9, 9, 333, 866},       // half a cell right and down (33.5 truncated)
-        {11, 11, 266, 933},     // half a cell left and up
-        {9, 11, 333, 933},
-        {11, 9, 266, 866},
-        {9, 4, 333, 900},
+        {10, 10, 300, 900},  // the reference size
+        {8, 8, 300, 900},    // other sizes are not shifted
+        {9, 9, 333, 866},    // half a cell right and down (33.5 truncated)
+        {11, 11, 266, 933},  // half a cell left and up
+        {9, 11, 333, 933},  {11, 9, 266, 866}, {9, 4, 333, 900},
     };
     for (const auto& c : cases) {
         const SpliceGridPos origin = spliceBoardOrigin({300.f, 900.f}, c.width, c.height, kPitch);
@@ -104,13 +104,30 @@ TEST(SpliceDrop, Cases) {
         {"origin row follows the first cell", {}, &kLowerFirst, centre(3, 0), true, 2, 0},
         {"nudged right", {{2, 1}}, &kDomino, offsetBy(centre(2, 1), 0.3f, 0.1f), true, 2, 2},
         {"nudged left", {{2, 2}}, &kDomino, offsetBy(centre(2, 1), -0.3f, 0.1f), true, 2, 0},
-        {"nudged down when below the centre", {{0, 1}}, &kBar3, offsetBy(centre(0, 1), 0.f, -0.3f), true, 1, 1},
+        {"nudged down when below the centre",
+         {{0, 1}},
+         &kBar3,
+         offsetBy(centre(0, 1), 0.f, -0.3f),
+         true,
+         1,
+         1},
         {"nudged up when above the centre", {{4, 1}}, &kBar3, offsetBy(centre(2, 1), 0.1f, 0.3f), true, 1, 1},
-        {"small x, larger y: row first", {{2, 1}}, &kDomino, offsetBy(centre(2, 1), 0.28f, 0.29f), true, 1, 1},
+        {"small x, larger y: row first",
+         {{2, 1}},
+         &kDomino,
+         offsetBy(centre(2, 1), 0.28f, 0.29f),
+         true,
+         1,
+         1},
         {"both lean: x more", {{2, 1}}, &kDomino, offsetBy(centre(2, 1), 0.4f, 0.3f), true, 2, 2},
         {"both lean: y more", {{2, 1}}, &kDomino, offsetBy(centre(2, 1), 0.3f, 0.4f), true, 1, 1},
         {"no nudge within a quarter", {{2, 1}}, &kDomino, offsetBy(centre(2, 1), 0.2f, 0.2f), false, 2, 1},
-        {"nudge that does not fit either", {{2, 1}, {2, 3}}, &kDomino, offsetBy(centre(2, 1), 0.3f, 0.f), false, 2,
+        {"nudge that does not fit either",
+         {{2, 1}, {2, 3}},
+         &kDomino,
+         offsetBy(centre(2, 1), 0.3f, 0.f),
+         false,
+         2,
          2},
         {"hangs over the right edge", {}, &kDomino, centre(2, 4), false, 2, 4},
         {"too far down for the bar", {}, &kBar3, centre(3, 0), false, 3, 0},

@@ -13,18 +13,53 @@ enum Corner : unsigned { NE = 1, SE = 2, SW = 4, NW = 8 };
 
 // The 47 distinguishable configurations: (sides, counting corners) -> code.
 const std::map<std::pair<unsigned, unsigned>, int> kCodes = {
-    {{0, 0}, 0},          {{0, NE}, 6},           {{0, SE}, 3},           {{0, SW}, 4},
-    {{0, NW}, 5},         {{0, NE | SE}, 24},     {{0, NE | SW}, 22},     {{0, SE | SW}, 30},
-    {{0, NE | NW}, 11},   {{0, SE | NW}, 15},     {{0, SW | NW}, 13},     {{0, NE | SE | SW}, 42},
-    {{0, NE | SE | NW}, 33}, {{0, NE | SW | NW}, 31}, {{0, SE | SW | NW}, 48}, {{0, 15}, 44},
-    {{N, 0}, 10},         {{N, SE}, 20},          {{N, SW}, 18},          {{N, SE | SW}, 39},
-    {{E, 0}, 7},          {{E, SW}, 28},          {{E, NW}, 12},          {{E, SW | NW}, 46},
-    {{S, 0}, 8},          {{S, NE}, 23},          {{S, NW}, 14},          {{S, NE | NW}, 32},
-    {{W, 0}, 9},          {{W, NE}, 21},          {{W, SE}, 27},          {{W, NE | SE}, 41},
-    {{N | E, 0}, 17},     {{N | E, SW}, 37},      {{N | S, 0}, 19},       {{E | S, 0}, 29},
-    {{E | S, NW}, 47},    {{N | W, 0}, 16},       {{N | W, SE}, 36},      {{E | W, 0}, 25},
-    {{S | W, 0}, 26},     {{S | W, NE}, 40},      {{N | E | S, 0}, 38},   {{N | E | W, 0}, 34},
-    {{N | S | W, 0}, 35}, {{E | S | W, 0}, 43},   {{N | E | S | W, 0}, 45},
+    {{0, 0}, 0},
+    {{0, NE}, 6},
+    {{0, SE}, 3},
+    {{0, SW}, 4},
+    {{0, NW}, 5},
+    {{0, NE | SE}, 24},
+    {{0, NE | SW}, 22},
+    {{0, SE | SW}, 30},
+    {{0, NE | NW}, 11},
+    {{0, SE | NW}, 15},
+    {{0, SW | NW}, 13},
+    {{0, NE | SE | SW}, 42},
+    {{0, NE | SE | NW}, 33},
+    {{0, NE | SW | NW}, 31},
+    {{0, SE | SW | NW}, 48},
+    {{0, 15}, 44},
+    {{N, 0}, 10},
+    {{N, SE}, 20},
+    {{N, SW}, 18},
+    {{N, SE | SW}, 39},
+    {{E, 0}, 7},
+    {{E, SW}, 28},
+    {{E, NW}, 12},
+    {{E, SW | NW}, 46},
+    {{S, 0}, 8},
+    {{S, NE}, 23},
+    {{S, NW}, 14},
+    {{S, NE | NW}, 32},
+    {{W, 0}, 9},
+    {{W, NE}, 21},
+    {{W, SE}, 27},
+    {{W, NE | SE}, 41},
+    {{N | E, 0}, 17},
+    {{N | E, SW}, 37},
+    {{N | S, 0}, 19},
+    {{E | S, 0}, 29},
+    {{E | S, NW}, 47},
+    {{N | W, 0}, 16},
+    {{N | W, SE}, 36},
+    {{E | W, 0}, 25},
+    {{S | W, 0}, 26},
+    {{S | W, NE}, 40},
+    {{N | E | S, 0}, 38},
+    {{N | E | W, 0}, 34},
+    {{N | S | W, 0}, 35},
+    {{E | S | W, 0}, 43},
+    {{N | E | S | W, 0}, 45},
 };
 
 // A corner shows only where neither of its sides does.
@@ -88,7 +123,7 @@ TEST(SpliceFrameCode, FigureCellsGiveTheirValue) {
 TEST(SpliceFrameCode, OnlyNeighboursInsideTheLevelCount) {
     SpliceGrid g = {{0, 1}, {1, 1}};
     // the level is 1 wide: the figure to the right is outside it
-    EXPECT_EQ(spliceFrameCode(g, 1, 2, 0, 0), 8);  // only S
+    EXPECT_EQ(spliceFrameCode(g, 1, 2, 0, 0), 8);   // only S
     EXPECT_EQ(spliceFrameCode(g, 2, 2, 0, 0), 29);  // E and S
     // a grid smaller than the level it claims is read as empty beyond its end
     SpliceGrid shortGrid = {{0}};

@@ -11,7 +11,9 @@ constexpr float kPitch = 67.f;
 constexpr int kOriginX = 100;
 constexpr int kOriginY = 1000;
 
-SplicePoint centre(int row, int col) { return spliceCellCenter(kOriginX, kOriginY, kPitch, row, col); }
+SplicePoint centre(int row, int col) {
+    return spliceCellCenter(kOriginX, kOriginY, kPitch, row, col);
+}
 
 const std::vector<SpliceShapeCells> kShapes = {
     {{0, 0}},                  // 0: single

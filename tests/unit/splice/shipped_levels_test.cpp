@@ -52,8 +52,9 @@ TEST(SpliceShippedLevels, EveryStoredSolutionSolvesItsLevelWithThreeStars) {
         for (int i = 0; i < round.pieceCount(); ++i) {
             const SplicePieceState& piece = round.pieces()[static_cast<std::size_t>(i)];
             ASSERT_TRUE(piece.tip.has_value()) << "level " << n + 1 << " piece " << i;
-            const SplicePoint at = spliceCellCenter(kOriginX, kOriginY, kPitch, piece.tip->y + piece.cells[0].row,
-                                                    piece.tip->x + piece.cells[0].col);
+            const SplicePoint at =
+                spliceCellCenter(kOriginX, kOriginY, kPitch, piece.tip->y + piece.cells[0].row,
+                                 piece.tip->x + piece.cells[0].col);
             const SpliceDrop drop = round.drop(i, at, kOriginX, kOriginY, kPitch);
             EXPECT_TRUE(drop.accepted) << "level " << n + 1 << " piece " << i;
         }

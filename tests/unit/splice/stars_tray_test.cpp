@@ -25,7 +25,8 @@ TEST(SpliceStars, ThresholdsByPieceCount) {
     };
     for (const auto& c : cases) {
         for (auto [steps, stars] : c.stepsToStars) {
-            EXPECT_EQ(spliceStarNumFor(steps, c.pieces), stars) << c.pieces << " pieces, " << steps << " steps";
+            EXPECT_EQ(spliceStarNumFor(steps, c.pieces), stars)
+                << c.pieces << " pieces, " << steps << " steps";
         }
     }
     // the division is done in floating point: 3 x 134 / 100 = 4.02 lets 4 steps keep two stars
@@ -55,7 +56,8 @@ TEST(SpliceTray, FivePiecesFourBelowAndOneCentredAbove) {
 
 TEST(SpliceTray, RowsAreCentredAndSlotsDistinctForEveryLayout) {
     // pieces -> pieces in the lower (or only) row
-    const std::map<int, int> lowerRow = {{2, 2}, {3, 3}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}, {9, 5}, {10, 5}};
+    const std::map<int, int> lowerRow = {{2, 2}, {3, 3}, {4, 4}, {5, 4}, {6, 4},
+                                         {7, 4}, {8, 4}, {9, 5}, {10, 5}};
     for (const auto& [count, lower] : lowerRow) {
         const auto slots = spliceTrayPositions(count, kCentre, kWidth, kRow);
         ASSERT_EQ(static_cast<int>(slots.size()), count);

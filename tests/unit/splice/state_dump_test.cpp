@@ -1,6 +1,5 @@
 // The "splice" dump section describes the attempt exactly.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include "splice/SpliceStateDump.h"
