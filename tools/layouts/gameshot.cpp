@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/ZelkSDK.h"
 #include "engine/engine.h"
 #include "engine/host/ScriptedHost.h"

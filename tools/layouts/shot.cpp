@@ -220,6 +220,13 @@ int shot(int argc, char** argv) {
           root->setPosition(Vec2(visible.width / 2, visible.height / 2));
         }
         scene->addChild(root, 2001);
+      } else if (name.rfind("Node_", 0) == 0 && name != "Node_Background_Main.csb") {
+        // Small nodes (score popup, tap hint, cells) shown in the middle of the screen.
+        root->setPosition(Vec2(visible.width / 2, visible.height / 2));
+        scene->addChild(LayerColor::create(Color4B(20, 24, 64, 255), visible.width, visible.height));
+        scene->addChild(root);
+        if (LayoutTimeline* t = LayoutLoader::createTimeline(name)) root->runAction(t), t->gotoFrameAndPlay(0, true);
+        frames = 10;
       } else {
         LayoutLoader::layoutToSize(root, visible);
         scene->addChild(root, 10000);
