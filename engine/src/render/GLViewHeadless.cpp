@@ -18,7 +18,7 @@ GLViewHeadless* GLViewHeadless::create(const std::string& viewName, int width, i
         delete view;
         return nullptr;
     }
-    Texture2D::onContextCreated();
+    view->contextId_ = Texture2D::onContextCreated();
     view->autorelease();
     return view;
 }
@@ -35,10 +35,8 @@ GLViewHeadless::~GLViewHeadless() { end(); }
 
 void GLViewHeadless::end() {
     if (!context_.isValid()) return;
-    context_.makeCurrent();
-    renderer_->releaseGL();
-    Texture2D::onContextLost();
-    context_.destroy();
+    context_.destroy([this] { renderer_->releaseGL(); });
+    Texture2D::onContextLost(contextId_);
 }
 
 void GLViewHeadless::setFrameSize(float width, float height) {

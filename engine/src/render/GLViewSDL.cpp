@@ -53,7 +53,7 @@ GLViewSDL* GLViewSDL::create(const std::string& title, int windowWidth, int wind
         delete view;
         return nullptr;
     }
-    Texture2D::onContextCreated();
+    view->contextId_ = Texture2D::onContextCreated();
     view->updateFrameFromWindow();
     view->autorelease();
     return view;
@@ -63,10 +63,14 @@ GLViewSDL::~GLViewSDL() { end(); }
 
 void GLViewSDL::end() {
     if (context_) {
+        // Another view's context may be the current one; it stays current afterwards.
+        SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+        SDL_GLContext previous = SDL_GL_GetCurrentContext();
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
         renderer_->releaseGL();
-        Texture2D::onContextLost();
+        Texture2D::onContextLost(contextId_);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        if (previous && previous != context_) SDL_GL_MakeCurrent(previousWindow, previous);
         context_ = nullptr;
     }
     if (window_) {

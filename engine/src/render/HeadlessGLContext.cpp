@@ -110,13 +110,22 @@ bool HeadlessGLContext::resize(int width, int height) {
     return createFramebuffer(width, height);
 }
 
-void HeadlessGLContext::destroy() {
+void HeadlessGLContext::destroy(const std::function<void()>& whileCurrent) {
     if (context_) {
+        // Another context may be the current one (a newer view); it stays current afterwards.
+        EGLContext previous = eglGetCurrentContext();
+        EGLDisplay previousDisplay = eglGetCurrentDisplay();
+        EGLSurface previousDraw = eglGetCurrentSurface(EGL_DRAW);
+        EGLSurface previousRead = eglGetCurrentSurface(EGL_READ);
         makeCurrent();
+        if (whileCurrent) whileCurrent();
         destroyFramebuffer();
         EGLDisplay display = static_cast<EGLDisplay>(display_);
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, static_cast<EGLContext>(context_));
+        if (previous != EGL_NO_CONTEXT && previous != context_) {
+            eglMakeCurrent(previousDisplay, previousDraw, previousRead, previous);
+        }
         context_ = nullptr;
     }
     // The display stays initialised: EGL displays are shared per process, and terminating it

@@ -6,11 +6,13 @@ namespace engine {
 
 namespace {
 // Bumped when a GL context goes away, so textures re-upload in the next one.
-unsigned int g_contextGeneration = 1;
-bool g_contextAlive = false;
+// Ids of contexts as they are made; 0 while no context is live. The newest live context is the
+// one drawn into (an old view may go away after its successor is made).
+unsigned int g_lastContextId = 0;
+unsigned int g_currentContext = 0;
 
 bool ownsLiveName(unsigned int name, unsigned int generation) {
-    return name && g_contextAlive && generation == g_contextGeneration;
+    return name && g_currentContext != 0 && generation == g_currentContext;
 }
 }  // namespace
 
@@ -28,24 +30,23 @@ Texture2D::~Texture2D() {
     if (ownsLiveName(name_, generation_)) glDeleteTextures(1, &name_);
 }
 
-void Texture2D::onContextCreated() {
-    ++g_contextGeneration;
-    g_contextAlive = true;
+unsigned int Texture2D::onContextCreated() {
+    g_currentContext = ++g_lastContextId;
+    return g_currentContext;
 }
 
-void Texture2D::onContextLost() {
-    ++g_contextGeneration;
-    g_contextAlive = false;
+void Texture2D::onContextLost(unsigned int contextId) {
+    if (contextId == g_currentContext) g_currentContext = 0;
 }
 
 unsigned int Texture2D::getName() {
     if (ownsLiveName(name_, generation_)) return name_;
-    if (!g_contextAlive || pending_.empty()) return 0;
+    if (g_currentContext == 0 || pending_.empty()) return 0;
     // Uploading binds this texture; the renderer may have a batch waiting on the bound one.
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glGenTextures(1, &name_);
-    generation_ = g_contextGeneration;
+    generation_ = g_currentContext;
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,

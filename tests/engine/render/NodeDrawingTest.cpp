@@ -384,6 +384,44 @@ TEST_F(NodeDrawingTest, ScreenshotIsAReadablePngOfTheFrame) {
     EXPECT_FALSE(view_->saveScreenshot("/nonexistent-dir/shot.png"));
 }
 
+TEST_F(NodeDrawingTest, ResizedFrameAndANewContextStillDraw) {
+    Sprite* s = solidSprite("red.png", 20, 20, Color4B(255, 0, 0, 255));
+    s->setPosition(50, 50);
+    scene_->addChild(s);
+    drawFrame();
+    ASSERT_TRUE(isRed(at(50, 50)));
+
+    // A bigger frame: the design area follows it and the framebuffer grows with it.
+    view_->setFrameSize(kWidth * 2, kHeight * 2);
+    view_->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FIXED_HEIGHT);
+    harness_->step();
+    std::vector<uint8_t> big = view_->readPixels();
+    ASSERT_EQ(big.size(), static_cast<size_t>(kWidth * 2) * kHeight * 2 * 4);
+    EXPECT_EQ(big[((kHeight * 2 - 100) * kWidth * 2 + 100) * 4], 255) << "sprite at design (50, 50)";
+
+    // The view replaced by a new one (a new context): the cached texture is sent again.
+    view_ = GLViewHeadless::install(kWidth, kHeight);
+    ASSERT_NE(view_, nullptr);
+    view_->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FIXED_HEIGHT);
+    drawFrame();
+    EXPECT_TRUE(isRed(at(50, 50))) << at(50, 50);
+    Sprite* again = Sprite::create("red.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTexture(), s->getTexture()) << "one texture per file";
+}
+
+TEST_F(NodeDrawingTest, LabelWrapsLongTextInsideItsWidth) {
+    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    Label* one = Label::createWithTTF("one two three four five six", font, 16);
+    Label* boxed = Label::createWithTTF("one two three four five six", font, 16, Size(80, 0));
+    ASSERT_TRUE(one && boxed);
+    EXPECT_EQ(boxed->getContentSize().width, 80);
+    EXPECT_GT(boxed->getContentSize().height, one->getContentSize().height * 2.5f);
+    Label* lines = Label::createWithTTF("a\nb\nc", font, 16);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_GT(lines->getContentSize().height, one->getContentSize().height * 2.5f);
+}
+
 TEST(NullRendererTest, SpritesKnowTheirSizeWithoutGL) {
     testsupport::Harness harness;
     FileUtils::getInstance()->addSearchPath(harness.writableDir());

@@ -36,6 +36,7 @@ private:
     GLViewHeadless(const std::string& viewName, int width, int height);
     HeadlessGLContext context_;
     std::shared_ptr<GLRenderer> renderer_;
+    unsigned int contextId_ = 0;
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ private:
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     std::shared_ptr<GLRenderer> renderer_;
+    unsigned int contextId_ = 0;
     EventHook hook_;
     bool shouldClose_ = false;
     bool mouseDown_ = false;

@@ -3,6 +3,7 @@
 // framebuffer object with colour and depth+stencil. No display server is needed.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -19,7 +20,9 @@ public:
     bool create(int width, int height);
     // Replaces the framebuffer by one of another size.
     bool resize(int width, int height);
-    void destroy();
+    // `whileCurrent` runs with this context current just before it goes (to free GL objects);
+    // whatever context was current before stays current after.
+    void destroy(const std::function<void()>& whileCurrent = {});
     bool isValid() const { return context_ != nullptr; }
     bool makeCurrent();
 

@@ -30,9 +30,10 @@ public:
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
 
-    // The views report their context's life: GL names from a lost context are not reused.
-    static void onContextCreated();
-    static void onContextLost();
+    // The views report their context's life: textures upload into the newest live context, and
+    // GL names from a lost one are never reused. onContextCreated() returns the context's id.
+    static unsigned int onContextCreated();
+    static void onContextLost(unsigned int contextId);
 
 private:
     Texture2D() = default;
