@@ -5,12 +5,7 @@
 #include "engine/ui/LayoutLoader.h"
 
 #include "puzzle/ObjJewel.h"
-
-// The splice board's cell class comes with the splice scene; its pool fills once it exists.
-#if __has_include("splice/SpliceObjJewel.h")
 #include "splice/SpliceObjJewel.h"
-#define POLYBLOCK_HAVE_SPLICE_CELLS 1
-#endif
 
 namespace {
 constexpr int kLastPoolStep = 100;
@@ -34,7 +29,6 @@ void uiData::loadObj(int step) {
     if (mainBgObjmap.empty()) {
         mainBgObjmap.assign(10, std::vector<ObjJewel*>(10, nullptr));
     }
-#ifdef POLYBLOCK_HAVE_SPLICE_CELLS
     for (auto& row : bgobjmap) {
         for (auto& cell : row) {
             if (cell == nullptr) {
@@ -42,7 +36,6 @@ void uiData::loadObj(int step) {
             }
         }
     }
-#endif
     for (auto& row : mainBgObjmap) {
         for (auto& cell : row) {
             if (cell == nullptr) {
@@ -58,13 +51,11 @@ void uiData::releasePools() {
     }
     moduleMap.clear();
     moduleIdx = 0;
-#ifdef POLYBLOCK_HAVE_SPLICE_CELLS
     for (auto& row : bgobjmap) {
         for (auto* cell : row) {
             delete cell;
         }
     }
-#endif
     for (auto& row : mainBgObjmap) {
         for (auto* cell : row) {
             delete cell;

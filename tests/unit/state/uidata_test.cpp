@@ -143,7 +143,11 @@ TEST_F(GameState, PoolStepsBuildTheBlockNodesAndTheCellGridsOnce) {
     for (int i = 1; i < 101; ++i) seen.insert(uiData::getOneModule());
     EXPECT_EQ(seen.size(), 101u);
     EXPECT_EQ(uiData::getOneModule(), first);
-    EXPECT_EQ(uiData::bgobjmap.size(), 11u);
+    ASSERT_EQ(uiData::bgobjmap.size(), 11u);
+    for (const auto& row : uiData::bgobjmap) {
+        ASSERT_EQ(row.size(), 11u);
+        for (auto* cell : row) EXPECT_NE(cell, nullptr);
+    }
     ASSERT_EQ(uiData::mainBgObjmap.size(), 10u);
     for (const auto& row : uiData::mainBgObjmap)
         for (auto* cell : row) EXPECT_NE(cell, nullptr);
