@@ -112,7 +112,9 @@ void GLRenderer::beginFrame(int viewportX, int viewportY, int viewportWidth, int
     glStencilMask(0xFF);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only colour: depth is never tested, and each clip level rewrites its stencil bit over the
+    // whole frame before use, so neither buffer needs a clear (a software rasteriser saves time).
+    glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
 
     for (int i = 0; i < 2; ++i) {
