@@ -95,8 +95,12 @@ void makeParticles(Out& o) {
     o.png(std::string(dir) + "particle_star.png", star);
   }
 
-  // Sparkles drifting slowly down over the board from its top edge.
+  // Sparkles drifting slowly down over the board from its top edge. The game puts the emitter at
+  // (0, corner y + half the panel + 20); the source offset of half the 700-point panel moves the
+  // emission to the middle of the panel's top edge.
   Settings slow = base();
+  set(slow, "sourcePositionx", 360);
+  set(slow, "sourcePositiony", 350);
   set(slow, "maxParticles", 46);
   set(slow, "angle", 270);
   set(slow, "angleVariance", 12);
@@ -116,8 +120,12 @@ void makeParticles(Out& o) {
   colors(slow, {1.0f, 0.93f, 0.65f, 0.75f}, {0.0f, 0.05f, 0.2f, 0.2f}, {0.75f, 0.8f, 1.0f, 0.0f}, {0.1f, 0.1f, 0.0f, 0.0f});
   writeEmitter(o, "enginegame/slowdown.plist", "particle_star.png", slow);
 
-  // A comet of light that the game moves round the board panel.
+  // A comet of light that the game moves round the board panel. The game starts it at the panel
+  // corner minus half the panel (plus the inset); the source offset of half the panel puts the
+  // comet on the panel's border.
   Settings flow = base();
+  set(flow, "sourcePositionx", 350);
+  set(flow, "sourcePositiony", 350);
   set(flow, "maxParticles", 90);
   set(flow, "angle", 90);
   set(flow, "angleVariance", 180);

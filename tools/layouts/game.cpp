@@ -27,10 +27,12 @@ N mainScene(bool small) {
   score.add(node("score_bg_score", 360, 48).add(atlas("AtlasLabel_High_Score", kGoldDigits, "0", 0, 0).scale(0.62)));
   root.add(score);
 
-  // Board panel; START_POS is the centre of the top-left cell.
+  // Board panel, anchored at its lower-left corner: the game takes the panel's position as the
+  // corner of the board rectangle (praise and popups go to its middle). START_POS is the centre
+  // of the top-left cell.
   double pitch = small ? 84 : 67, cells = small ? 8 : 10;
   double margin = (700 - pitch * cells) / 2;
-  N board = sprite("Sprite_map_title", "enginegame/ui/board_panel.png", 360, 740).layout({{"hCenter", 0}, {"vCenter", 100}});
+  N board = sprite("Sprite_map_title", "enginegame/ui/board_panel.png", 10, 390).anchor(0, 0).layout({{"hCenter", 0}, {"vCenter", 100}});
   board.add(node("START_POS", margin + pitch / 2, 700 - margin - pitch / 2));
   N tray = image("Image_3", "enginegame/ui/tray.png", 350, -145);
   const double slotX[3] = {110, 350, 590};

@@ -69,7 +69,8 @@ int gameShot(int argc, char** argv) {
         layer->cellAt(r, c)->setIdImmediate(id, false);
       }
   }
-  for (int f = 0; f < 60; ++f) d->drawFrame(1.0f / 60);
+  // The board particles start 5 s into the scene.
+  for (int f = 0; f < (mode == "main" ? 420 : 60); ++f) d->drawFrame(1.0f / 60);
   bool ok = view->saveScreenshot(png);
   std::printf("%s -> %s %s\n", mode.c_str(), png.c_str(), ok ? "ok" : "FAILED");
   setHostBackend(nullptr);

@@ -73,11 +73,12 @@ void mainDemo(Scene* scene, Node* root, const char* praise) {
     piece->setPosition(world(slot));
     scene->addChild(piece, 1008);
   }
+  // The game's placements: board rectangle (corner, size) and emitter offsets from the root.
   Node* board = find(root, "Sprite_map_title");
   Vec2 b = world(board);
   Size bs = board->getContentSize();
   if (ParticleSystem* p = ParticleSystem::create("enginegame/slowdown.plist")) {
-    p->setPosition(Vec2(b.x, b.y + bs.height / 2 + 20));
+    p->setPosition(Vec2(0, b.y + bs.height / 2 + 20));
     scene->addChild(p, 1);
   }
   if (ParticleSystem* p = ParticleSystem::create("enginegame/liuguang.plist")) {
@@ -89,7 +90,7 @@ void mainDemo(Scene* scene, Node* root, const char* praise) {
   if (praise) {
     SkeletonAnimation* sk = SkeletonAnimation::createWithJsonFile("spine/good/good_e.json", "spine/good/good_e.atlas", 1.f);
     if (sk) {
-      sk->setPosition(Vec2(b.x, b.y + bs.height / 6));
+      sk->setPosition(Vec2(b.x + bs.width / 2, b.y + 2 * bs.height / 3));
       sk->setAnimation(0, praise, false);
       scene->addChild(sk, 1100);
     }
