@@ -99,6 +99,10 @@ LayerSplice* LayerSplice::create() {
 }
 
 LayerSplice::~LayerSplice() {
+    while (tipsInFlight_ > 0) {
+        --tipsInFlight_;
+        grantVideoTips();
+    }
     clearData();
     if (g_dumped == this) {
         g_dumped = nullptr;

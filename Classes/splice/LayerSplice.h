@@ -105,6 +105,7 @@ private:
     void onSuccessButton(engine::Node* dialog, bool again);
     void writeState(rapidjson::Value& out, rapidjson::Document::AllocatorType& alloc) const;
 
+    int tipsInFlight_ = 0;  // rewarded tips still flying to the button
     engine::Node* bg_ = nullptr;
     engine::Node* tray_ = nullptr;
     engine::Node* levelLabel_ = nullptr;

@@ -106,9 +106,12 @@ void LayerSplice::onTipClicked() {
         reward->setPosition(x, y);
         self->addChild(reward, kRewardZ);
         LayerSplice* layer = self.get();
+        // earned is earned: a scene left during the flight still grants (see the destructor)
+        ++layer->tipsInFlight_;
         reward->runAction(engine::Sequence::create(
             engine::EaseBackIn::create(engine::MoveTo::create(1.0f, worldAnchorOf(layer->tipButton()))),
             engine::CallFunc::create([layer, reward] {
+                --layer->tipsInFlight_;
                 layer->grantVideoTips();
                 reward->removeFromParent();
             })));
@@ -120,7 +123,7 @@ void LayerSplice::grantVideoTips() {
     uiData::spliceTipNum += Tools::getRandomInt(2) + 1;
     uiRms::saveData();
     updateTipUI();
-    splicePlayEffect("sound/getprop.mp3");
+    if (isRunning()) splicePlayEffect("sound/getprop.mp3");
 }
 
 engine::Node* LayerSplice::successDialog() const {

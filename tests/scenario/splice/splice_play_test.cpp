@@ -199,6 +199,23 @@ TEST(SpliceScene, TipsUntilTheyRunOutThenARewardedVideo) {
     EXPECT_EQ(uiData::spliceTipNum, before - 1);
 }
 
+TEST(SpliceScene, AVideoTipEarnedJustBeforeLeavingIsKept) {
+    SpliceDriver game(0, 0);
+    game.host().answer("hasRewardAd", "(Ljava/lang/String;)Z", true);
+    game.host().respond("showRewardAd", "(Ljava/lang/String;I)V",
+                        [](const std::vector<engine::HostValue>& args) {
+                            engine::deliverHostCallback("rr", {true, std::get<int>(args[1])});
+                            return std::optional<engine::HostValue>(std::monostate{});
+                        });
+    game.tapTip();
+    game.settle(0.3f);  // the reward is on its way to the button
+    EXPECT_EQ(uiData::spliceTipNum, 0);
+    game.harness().runScene(nullptr);  // the player leaves (pause -> home)
+    game.harness().step(2);
+    EXPECT_GE(uiData::spliceTipNum, 1);
+    EXPECT_LE(uiData::spliceTipNum, 2);
+}
+
 TEST(SpliceScene, LastLevelWrapsToTheFirstAndAgainReplaysIt) {
     {
         SpliceDriver game(399);
