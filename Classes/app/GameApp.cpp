@@ -12,6 +12,7 @@
 #include "engine/debug/LaunchSeed.h"
 #include "engine/Scene.h"
 #include "puzzle/LayerMain.h"
+#include "puzzle/features/FeatureHooks.h"
 #include "screens/LayerLogo.h"
 #include "state/HostConfig.h"
 #include "state/MusicHelper.h"
@@ -58,6 +59,7 @@ bool GameApp::applicationDidFinishLaunching() {
         uiData::engineSpaceH = 84.0f;
     }
     uiData::getInstance();
+    features::installHooks();
 
     ResourceSelector* resources = ResourceSelector::shared();
     resources->selectClass(resources->currentClass(), HostBridge::getConfig(6));

@@ -249,6 +249,7 @@ bool LayerMain::init() {
     itemProgress = static_cast<float>(Settings::getInt(SettingsKeys::kCollectedCount, 0));
     diamondCollectedCount = Settings::getInt(SettingsKeys::kDiamondCollectedCount, 0);
 
+    if (hooks.roundEnded) hooks.roundEnded(this);  // a new main scene starts its own round
     setBg();
 
     spinButton = findLayoutNode("Spin");

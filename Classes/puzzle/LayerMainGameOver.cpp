@@ -40,6 +40,7 @@ bool LayerMain::checkGameOver() {
 }
 
 void LayerMain::setOverGray() {
+    if (LayerMainHooks::get().roundEnded) LayerMainHooks::get().roundEnded(this);
     if (trayBusy && tray[selectedSlot]) {
         clearColorShadow();
         returnToTray(true);

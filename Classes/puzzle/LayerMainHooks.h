@@ -38,6 +38,8 @@ struct LayerMainHooks {
     // Video mode: true while a script holds the deal back.
     std::function<bool(LayerMain*)> videoModeGate;
     std::function<void(LayerMain*)> applyVideoMode;  // end of a clear
+    // The round is over (game over, a round reset, a new main scene): a running script ends.
+    std::function<void(LayerMain*)> roundEnded;
 
     // New-version notice: queue its step on the flow queue.
     std::function<void(LayerMain*)> scheduleNewVersionNotice;

@@ -67,6 +67,7 @@ void LayerMain::setBg() {
 
 void LayerMain::resetGame() {
     LayerMainHooks& hooks = LayerMainHooks::get();
+    if (hooks.roundEnded) hooks.roundEnded(this);
     services::track("round_all_start_today");
     states.fill(0);
     slotAngle = {0, 0, 0};
