@@ -3,8 +3,12 @@
 #include "puzzle/LayerMainHooks.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/SharedRandom.h"
+#include "puzzle/features/FeatureState.h"
+#include "puzzle/features/NewVersionNotice.h"
+#include "puzzle/features/Props.h"
 #include "puzzle/features/QuestMaster.h"
 #include "puzzle/features/QuestRules.h"
+#include "puzzle/features/Tutorial.h"
 #include "puzzle/features/VideoMode.h"
 
 namespace features {
@@ -24,10 +28,28 @@ ObjMode* makeRewardPiece(int shape) {
 
 void installHooks() {
     LayerMainHooks& h = LayerMainHooks::get();
+    h.setUpPropButtons = setUpPropButtons;
+    h.updatePropButtons = updatePropButtons;
+    h.autoSpinModeCheck = autoSpinModeCheck;
+    h.afterRoundReset = afterRoundReset;
+    h.createDiamond = createDiamond;
+
+    h.createTeachObjects = createTeachObjects;
+    h.loadTeachBoard = loadTeachBoard;
+    h.onTeachSceneStart = onTeachSceneStart;
+    h.onTeachStepPlaced = onTeachStepPlaced;
+    h.afterClearTeachTransitions = afterClearTeachTransitions;
+    h.addTeach2 = addTeach2;
+    h.updateTeachMask = updateTeachMask;
+
     h.makeRewardPiece = makeRewardPiece;
     h.videoModeGate = [](LayerMain*) { return videoModeHoldsDeal(); };
     h.applyVideoMode = [](LayerMain* layer) { applyVideoMode(layer); };
     h.roundEnded = [](LayerMain*) { endVideoMode(); };
+
+    h.scheduleNewVersionNotice = scheduleNewVersionNotice;
+
+    registerFeatureState();
 }
 
 }  // namespace features

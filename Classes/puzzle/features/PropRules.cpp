@@ -1,0 +1,41 @@
+#include "puzzle/features/PropRules.h"
+
+namespace features {
+
+PropPress propPress(bool gameOver, int count, int teachIndex, bool hasVideo) {
+    if (gameOver) return PropPress::Ignored;
+    if (count > 0) return PropPress::Use;
+    if (teachIndex != 4) return PropPress::Nothing;
+    return hasVideo ? PropPress::AskVideo : PropPress::NoVideo;
+}
+
+PropButtonLook propButtonLook(int count) {
+    PropButtonLook look;
+    if (count >= 1) {
+        look.badge = true;
+        look.label = std::to_string(count);
+        look.icon = true;
+        look.disabled = false;
+        look.videoAd = false;
+    }
+    return look;
+}
+
+bool autoSpinWanted(int spinCount, int teachIndex, const std::array<bool, 3>& present,
+                    const std::array<bool, 3>& bright) {
+    if (spinCount < 1 || teachIndex != 4) return false;
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!present[i]) continue;
+        any = true;
+        if (bright[i]) return false;
+    }
+    return any;  // an empty tray has nothing to turn
+}
+
+std::array<bool, 3> turnMarkersShown(bool spinMode, const std::array<bool, 3>& present) {
+    if (!spinMode) return {false, false, false};
+    return present;
+}
+
+}  // namespace features

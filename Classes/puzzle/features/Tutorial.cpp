@@ -1,0 +1,392 @@
+#include "puzzle/features/Tutorial.h"
+
+#include <cmath>
+
+#include "engine/ActionEase.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/RefPtr.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/LayerColor.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LayoutTimeline.h"
+#include "engine/ui/Widget.h"
+#include "puzzle/LayerMain.h"
+#include "puzzle/ObjJewel.h"
+#include "puzzle/ObjMode.h"
+#include "puzzle/PuzzleGlobals.h"
+#include "puzzle/PuzzleServices.h"
+#include "puzzle/features/Props.h"
+#include "puzzle/features/QuestMaster.h"
+#include "puzzle/features/TeachRules.h"
+#include "state/DayCounters.h"
+#include "state/GameClock.h"
+#include "state/SettingsKeys.h"
+#include "state/Tools.h"
+#include "state/uiData.h"
+#include "state/uiRms.h"
+
+
+using namespace engine;
+using namespace puzzle;
+
+namespace features {
+
+namespace {
+
+constexpr int kMaskZ = 1007;
+constexpr int kBoxZ = 1007;
+constexpr int kHandZ = 2000;
+constexpr int kStep0LayerZ = 1007;
+constexpr int kStep1LayerZ = 2000;
+constexpr int kStep0Tag = 1001;
+constexpr int kStep1Tag = 1002;
+constexpr int kSpareTag = 1003;
+constexpr int kPieceLiftZ = 1008;
+constexpr float kHoleRadius = 100;
+constexpr float kPi = 3.14159265358979f;
+
+// Process-wide, made on first need.
+RefPtr<Node> gMask;
+RefPtr<DrawNode> gStencil;
+RefPtr<Node> gHand;
+RefPtr<Node> gBox;
+RefPtr<Node> gTapHint;
+
+Vec2 boardPoint(const TeachPoint& p) {
+    return Vec2(uiData::engineStarX + uiData::engineSpaceW * p.col, uiData::engineStarY - uiData::engineSpaceH * p.row);
+}
+
+Vec2 worldAnchor(Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+
+// The board panel's rectangle in scene coordinates (whatever its anchor).
+Rect boardPanelRect(LayerMain* layer) {
+    if (Node* panel = layer->findLayoutNode("Sprite_map_title")) {
+        const Vec2 lo = panel->convertToWorldSpace(Vec2(0, 0));
+        const Size s = panel->getContentSize();
+        const Vec2 hi = panel->convertToWorldSpace(Vec2(s.width, s.height));
+        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    const auto& r = layer->getBoardRect();
+    return Rect(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]), static_cast<float>(r[3]));
+}
+
+void adopt(LayerMain* layer, Node* node, int z) {
+    if (!node) return;
+    if (node->getParent() == layer) return;
+    if (node->getParent()) node->removeFromParent();
+    layer->addChild(node, z);
+}
+
+void leave(Node* node) {
+    if (node && node->getParent()) node->removeFromParent();
+}
+
+void makeBox(const char* image) {
+    if (gBox) leave(gBox.get());
+    gBox = services::makeImageSprite(image);
+    gBox->setName("teach_box");
+    gBox->setPosition(Vec2(-2000, -2000));
+}
+
+Node* stepLayer(LayerMain* layer, int tag) { return layer->getChildByTag(tag); }
+
+Node* skipButton(Node* stepLayer) {
+    Node* panel = stepLayer ? stepLayer->getChildByName("Panel_1") : nullptr;
+    return panel ? panel->getChildByName("Button_1") : nullptr;
+}
+
+void addStepLayer(LayerMain* layer, int z, int tag, void (*skip)(LayerMain*)) {
+    Node* node = services::loadLayout("Layer_Teach1.csb");
+    if (!node) node = Node::create();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    services::layoutToSize(node, visible);
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2));
+    if (Node* panel = node->getChildByName("Panel_1"))
+        if (Node* hint = panel->getChildByName("Sprite_3")) hint->setVisible(false);
+    if (auto* button = dynamic_cast<ui::Widget*>(skipButton(node)))
+        button->addClickEventListener([layer, skip](Ref*) {
+            services::playEffect("sound/click.mp3");
+            skip(layer);
+        });
+    layer->addChild(node, z, tag);
+}
+
+// The hand moves from `from` to `to`, fades, and starts again, for ever.
+void loopHand(const Vec2& from, const Vec2& to) {
+    Node* hand = gHand.get();
+    hand->stopAllActions();
+    hand->setVisible(true);
+    hand->setOpacity(255);
+    hand->setPosition(from);
+    hand->runAction(RepeatForever::create(Sequence::create(MoveTo::create(1.2f, to), FadeOut::create(0.3f),
+                                                           CallFunc::create([hand, from] {
+                                                               hand->setPosition(from);
+                                                               hand->setOpacity(255);
+                                                           }))));
+}
+
+void showTapHint(LayerMain* layer, const Vec2& at) {
+    if (!gTapHint) {
+        Node* hint = services::loadLayout("Node_Click.csb");
+        if (!hint) hint = Node::create();
+        hint->setName("hand_click");
+        gTapHint = hint;
+        if (LayoutTimeline* t = LayoutLoader::createTimeline("Node_Click.csb")) {
+            hint->runAction(t);
+            t->gotoFrameAndPlay(0, true);
+        }
+    }
+    adopt(layer, gTapHint.get(), kHandZ);
+    gTapHint->setVisible(true);
+    gTapHint->setPosition(at);
+}
+
+void hideGuide() {
+    if (gMask) gMask->setVisible(false);
+    if (gHand) gHand->setVisible(false);
+}
+
+void setCells(LayerMain* layer, int step) {
+    for (int r = 0; r < uiData::engineRow; ++r)
+        for (int c = 0; c < uiData::engineCol; ++c) {
+            ObjJewel* cell = layer->cellAt(r, c);
+            cell->setIdImmediate(teachBoardCell(step, r, c), false);
+            cell->isDiamond = false;
+        }
+}
+
+void removeTrayPieces() {
+    for (auto& piece : tray) {
+        if (piece) piece->removeFromParent();
+        piece = nullptr;
+    }
+}
+
+// The guided drop or skip of step 1 finishes the guide.
+void finishStep1Guide(LayerMain* layer) {
+    services::track("guide_place_2");
+    hideGuide();
+    if (Node* button = skipButton(stepLayer(layer, kStep1Tag))) button->setVisible(false);
+    leave(gBox.get());
+    uiData::teachIndex = 2;
+    if (gHand) {
+        gHand->stopAllActions();
+        leave(gHand.get());
+    }
+    if (gTapHint) {
+        leave(gTapHint.get());
+        gTapHint = nullptr;
+    }
+}
+
+void finishStep0Guide(LayerMain* layer) {
+    services::track("guide_place_1");
+    hideGuide();
+    if (Node* button = skipButton(stepLayer(layer, kStep0Tag))) button->setVisible(false);
+    leave(gBox.get());
+    uiData::teachIndex = 1;
+    makeBox("enginegame/jewel/teach_box2.png");
+}
+
+}  // namespace
+
+void resetTeachObjects() {
+    leave(gMask.get());
+    leave(gHand.get());
+    leave(gBox.get());
+    leave(gTapHint.get());
+    gMask = nullptr;
+    gStencil = nullptr;
+    gHand = nullptr;
+    gBox = nullptr;
+    gTapHint = nullptr;
+}
+
+void createTeachObjects(LayerMain*) {
+    if (uiData::teachIndex <= 1) makeBox(uiData::teachIndex == 0 ? "enginegame/jewel/teach_box1.png"
+                                                                 : "enginegame/jewel/teach_box2.png");
+}
+
+void loadTeachBoard(LayerMain* layer, int step) { setCells(layer, step); }
+
+void onTeachSceneStart(LayerMain* layer) {
+    if (uiData::teachIndex == 0) {
+        services::track("guide_start");
+        addStepLayer(layer, kStep0LayerZ, kStep0Tag, menuJump1Callback);
+        updateTeachMask(layer, 0);
+    } else if (uiData::teachIndex == 1) {
+        uiData::isEnterNext1 = true;
+    }
+}
+
+void createTeachMask(LayerMain* layer) {
+    leave(gMask.get());
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    gStencil = DrawNode::create();
+    auto* mask = ClippingNode::create(gStencil.get());
+    mask->setInverted(true);
+    mask->setName("teach_mask");
+    LayerColor* dark = LayerColor::create(Color4B(22, 22, 22, 220), visible.width, visible.height);
+    dark->setPosition(origin);
+    mask->addChild(dark);
+    gMask = mask;
+    layer->addChild(mask, kMaskZ);
+    if (!gHand) {
+        gHand = services::makeImageSprite("enginegame/common/huangshouzhi7.png");
+        gHand->setName("hand");
+        gHand->setAnchorPoint(Vec2(0.5f, 1.0f));
+        gHand->setRotation(-45);
+    }
+    adopt(layer, gHand.get(), kHandZ);
+    if (!gBox) makeBox(uiData::teachIndex == 0 ? "enginegame/jewel/teach_box1.png" : "enginegame/jewel/teach_box2.png");
+    if (!gBox->getParent()) layer->addChild(gBox.get(), kBoxZ);
+}
+
+void updateTeachMask(LayerMain* layer, int subStep) {
+    if (uiData::teachIndex > 1) return;
+    layer->teachSubStep = subStep;
+    createTeachMask(layer);
+    const int step = uiData::teachIndex;
+    const TeachGuide g = teachGuide(step, subStep);
+    const Color4F solid(1, 1, 1, 1);
+    const Vec2 slot = traySlotPos[1];
+    DrawNode* stencil = gStencil.get();
+    if (g.boardHole) {
+        const Rect r = boardPanelRect(layer);
+        stencil->drawSolidRect(Vec2(r.origin.x, r.origin.y + 5), Vec2(r.origin.x + r.size.width, r.origin.y + r.size.height),
+                               solid);
+    }
+    if (g.slotHole) stencil->drawSolidCircle(slot, kHoleRadius, kPi / 2, 32, 1, 1, solid);
+    if (g.spinHole && layer->spinButton)
+        stencil->drawSolidCircle(worldAnchor(layer->spinButton), kHoleRadius, kPi / 2, 32, 1, 1, solid);
+
+    const Vec2 box = boardPoint(teachBoxPoint(step));
+    if (g.box) gBox->setPosition(box);
+
+    ObjMode* piece = tray.size() > 1 ? tray[1].get() : nullptr;
+    if (step == 0) {
+        loopHand(slot, box + Vec2(-24, 24));
+        return;
+    }
+    if (g.pieceZ >= 0 && piece) piece->setLocalZOrder(g.pieceZ);
+    if (g.dimPiece && piece) piece->setJewelsBright(false);
+    if (g.tapAtSpin && layer->spinButton) showTapHint(layer, worldAnchor(layer->spinButton));
+    if (g.tapAtSlot) {
+        gHand->setVisible(false);
+        showTapHint(layer, slot);
+    }
+    if (g.hand) {
+        if (gTapHint) gTapHint->setVisible(false);
+        loopHand(slot, box);
+    } else {
+        gHand->stopAllActions();
+        gHand->setVisible(false);
+    }
+}
+
+bool spinPressAllowedByTutorial(LayerMain* layer) {
+    if (uiData::teachIndex != 1) return true;
+    if (layer->teachSubStep != 0) return false;
+    updateTeachMask(layer, 1);
+    return true;
+}
+
+void onTeachStepPlaced(LayerMain* layer, int step) {
+    if (step == 0 && uiData::teachIndex == 0) finishStep0Guide(layer);
+    if (step == 1 && uiData::teachIndex == 1) finishStep1Guide(layer);
+}
+
+void menuJump1Callback(LayerMain* layer) {
+    if (uiData::teachIndex != 0) return;
+    finishStep0Guide(layer);
+    removeTrayPieces();
+    services::track("guide_skip_1");
+    uiData::isEnterNext1 = true;
+}
+
+void showLayerProcess(LayerMain* layer) {
+    leave(gBox.get());
+    layer->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
+                                          services::track("guide_continue_1");
+                                          uiData::isEnterNext1 = true;
+                                      })));
+}
+
+void addTeach2(LayerMain* layer) {
+    layer->removeChildByTag(kStep0Tag);
+    setCells(layer, 1);
+    layer->produceMode();
+    updateTeachMask(layer, 0);
+    addStepLayer(layer, kStep1LayerZ, kStep1Tag, menuJump2Callback);
+    if (spinCount == 0 && layer->spinButton) giveSpinProp(layer);
+}
+
+void addGameMap(LayerMain* layer, bool full) {
+    for (int tag : {kStep0Tag, kStep1Tag, kSpareTag}) layer->removeChildByTag(tag);
+    for (int r = 0; r < uiData::engineRow; ++r)
+        for (int c = 0; c < uiData::engineCol; ++c) {
+            ObjJewel* cell = layer->cellAt(r, c);
+            if (full || cell->cellId == kTeachFiller) {
+                cell->setIdImmediate(0, false);
+                cell->isDiamond = false;
+            }
+        }
+    if (gStencil) gStencil->clear();
+    leave(gMask.get());
+    gMask = nullptr;
+    gStencil = nullptr;
+    leave(gBox.get());
+    gBox = nullptr;
+    policyStartTime = static_cast<int>(GameClock::now());
+}
+
+void menuJump2Callback(LayerMain* layer) {
+    if (uiData::teachIndex != 1) return;
+    finishStep1Guide(layer);
+    spinMode = false;
+    if (spinCount > 0) spinCount -= 1;  // the prop given for the tutorial goes back
+    updatePropButtons(layer);
+    removeTrayPieces();
+    uiData::teachIndex = 4;
+    addGameMap(layer, true);
+    layer->produceMode();
+    services::track("guide_skip_2");
+    uiRms::writeRMS();
+}
+
+void afterClearTeachTransitions(LayerMain* layer) {
+    if (uiData::teachIndex == 1) {
+        Node* step0 = stepLayer(layer, kStep0Tag);
+        if (!step0 || !step0->isVisible()) return;  // only the clear of the guided drop hands over
+        step0->setVisible(false);
+        showLayerProcess(layer);
+        return;
+    }
+    if (uiData::teachIndex != 2) return;
+    if (Node* step1 = stepLayer(layer, kStep1Tag)) step1->setVisible(false);
+    addGameMap(layer, false);
+    layer->produceMode();
+    services::track("guide_complete");
+    if (!Tools::isToday(SettingsKeys::kMainGiftDay, true)) {
+        QuestMaster::shared()->collect(1);
+        if (layer->spinButton) giveSpinProp(layer);
+    }
+    uiData::teachIndex = 4;
+    uiRms::writeRMS();
+}
+
+TeachView teachView(LayerMain* layer) {
+    TeachView v;
+    v.mask = gMask && gMask->getParent() == layer && gMask->isVisible();
+    v.hand = gHand && gHand->getParent() == layer && gHand->isVisible();
+    v.box = gBox && gBox->getParent() == layer;
+    v.tapHint = gTapHint && gTapHint->getParent() == layer && gTapHint->isVisible();
+    return v;
+}
+
+}  // namespace features
