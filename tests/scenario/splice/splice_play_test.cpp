@@ -112,6 +112,30 @@ TEST(SpliceScene, TooManyStepsOpenTheDialogWithNoStar) {
     EXPECT_EQ(starsShown(layer->successDialog()), 0);
 }
 
+TEST(SpliceScene, ADraggedPieceFollowsFasterAndNeverSinksBelowItsSlot) {
+    SpliceDriver game(0);
+    LayerSplice* layer = game.layer();
+    const engine::Vec2 slot = layer->trayPosition(0);
+    game.harness().touchDown(slot);
+    game.harness().step();
+    ASSERT_TRUE(layer->isDragging());
+    EXPECT_EQ(layer->piece(0)->getPosition(), slot + engine::Vec2(0, 100));
+    EXPECT_FLOAT_EQ(layer->piece(0)->getScale(), 1.f);
+    game.harness().touchMove(slot + engine::Vec2(10.7f, 20.f));
+    game.harness().step();
+    EXPECT_FLOAT_EQ(layer->piece(0)->getPositionX(), slot.x + 10 * 1.456f);  // whole points, magnified
+    EXPECT_FLOAT_EQ(layer->piece(0)->getPositionY(), slot.y + 100 + 20 * 1.456f);
+    game.harness().touchMove(slot + engine::Vec2(0, -300));
+    game.harness().step();
+    EXPECT_FLOAT_EQ(layer->piece(0)->getPositionY(), slot.y);
+    // a second finger is refused while one piece is dragged
+    EXPECT_FALSE(layer->onTouchBegan(nullptr, nullptr));
+    game.harness().touchUp(slot + engine::Vec2(0, -300));
+    game.settle(0.5f);
+    EXPECT_FALSE(layer->isDragging());
+    EXPECT_EQ(layer->stepCount, 0);
+}
+
 TEST(SpliceScene, RefusedDropsSlideBackAndCostNothing) {
     SpliceDriver game(0);
     LayerSplice* layer = game.layer();
