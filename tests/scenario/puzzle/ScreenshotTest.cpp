@@ -1,0 +1,87 @@
+// Headless pictures of the main puzzle: a round in progress, a line preview while a piece is
+// held, and the grey board at game over. Written to build/<preset>/screenshots/ for a look.
+#include <filesystem>
+#include <set>
+
+#include "PuzzleFixture.h"
+#include "engine/render/GLViewHeadless.h"
+
+namespace puzzletest {
+namespace {
+
+using namespace puzzle;
+
+class PuzzlePictures : public PuzzleScene {
+protected:
+    void SetUp() override {
+        PuzzleScene::SetUp();
+#if !__has_include("engine/ui/LayoutLoader.h")
+        GTEST_SKIP() << "the board's pictures come from layouts: no layout loader in this build";
+#endif
+        view = engine::GLViewHeadless::install(720, 1280);
+        if (!view) GTEST_SKIP() << "no surfaceless EGL context";
+        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
+        engine::FileUtils::getInstance()->addSearchPath("res", false);
+        dir = std::string(POLYBLOCK_BINARY_DIR) + "/screenshots/";
+        std::filesystem::create_directories(dir);
+    }
+
+    // Draws a frame, saves it, and counts the distinct colours inside the board's rectangle.
+    int shoot(const std::string& name) {
+        harness->step();
+        EXPECT_TRUE(view->saveScreenshot(dir + name)) << name;
+        const std::vector<uint8_t> px = view->readPixels();
+        std::set<uint32_t> colours;
+        const float w = uiData::engineSpaceW * uiData::engineCol;
+        const int x0 = uiData::engineStarX - 30, y0 = uiData::engineStarY + 30;  // top-left, y up
+        for (int y = 0; y < static_cast<int>(w); y += 7)
+            for (int x = 0; x < static_cast<int>(w); x += 7) {
+                const int sx = x0 + x, sy = 1280 - (y0 - y);  // rows from the top
+                if (sx < 0 || sx >= 720 || sy < 0 || sy >= 1280) continue;
+                const uint8_t* p = &px[(sy * 720 + sx) * 4];
+                colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+            }
+        return static_cast<int>(colours.size());
+    }
+
+    engine::GLViewHeadless* view = nullptr;
+    std::string dir;
+};
+
+TEST_F(PuzzlePictures, RoundPreviewAndGameOver) {
+    bools["reviveable"] = true;
+    videos(true);
+    uiData::gridData_.assign(10, std::vector<int>(10, 0));
+    for (int c = 0; c < 10; ++c)
+        if (c != 6) uiData::gridData_[7][c] = 1 + c % 6;
+    for (int r = 2; r < 7; ++r) uiData::gridData_[r][2] = 4;
+    uiData::gridData_[8][8] = 10;  // a diamond
+    uiData::waitGroupData_ = {0, 9, 3};
+    uiData::curScore = 260;
+    ASSERT_TRUE(start());
+    harness->stepSeconds(1.0f);
+    const int inProgress = shoot("puzzle_round.png");
+    EXPECT_GT(inProgress, 3);
+
+    // hold the dot over the gap of row 7: the row shows in the dot's colour
+    harness->touchDown(traySlotPos[0]);
+    harness->touchMove(dropPoint(0, 7, 6));
+    EXPECT_EQ(layer->cellAt(7, 0)->shadowId, tray[0]->colorId);
+    shoot("puzzle_line_preview.png");
+    harness->touchUp(dropPoint(0, 7, 6));
+    harness->stepSeconds(1.0f);
+
+    settle();
+    playUntilGameOver();
+    ASSERT_TRUE(layer->isGameOver);
+    harness->stepSeconds(1.1f);  // the notice has scaled in
+    EXPECT_FALSE(layer->greyOverlays.empty());
+    shoot("puzzle_game_over.png");
+    harness->stepSeconds(1.2f);  // the notice goes, the revive offer comes over the grey board
+    ASSERT_NE(layer->reviveDialog, nullptr);
+    harness->stepSeconds(0.5f);
+    shoot("puzzle_revive_offer.png");
+}
+
+}  // namespace
+}  // namespace puzzletest
