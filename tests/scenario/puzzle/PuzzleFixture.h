@@ -32,6 +32,7 @@ protected:
         harness = std::make_unique<testsupport::Harness>();
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         glue::testing::setWritableDir(harness->writableDir());
+        engine::FileUtils::getInstance()->addSearchPath("res", false);  // the layouts, as the launch adds it
         host = std::make_shared<engine::ScriptedHost>();
         engine::setHostBackend(host);
         engine::setHostCallbackPoster(

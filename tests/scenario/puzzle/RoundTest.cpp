@@ -84,7 +84,7 @@ TEST_F(PuzzleScene, RoundToGameOverWithTheReviveWatchedThenTheEnd) {
         if (p) p->setName("dealt before the revive");
 
     harness->logs().clear();
-    layer->onReviveButton();
+    ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));
     harness->step(2);  // the video's answer comes through the main-thread queue
     EXPECT_EQ(layer->reviveDialog, nullptr);
     EXPECT_TRUE(layer->isGameOver);  // until the fill ends
@@ -127,8 +127,11 @@ TEST_F(PuzzleScene, ReviveRefusedByTheVideoOrNoThanksEndsTheRound) {
         ASSERT_TRUE(layer->isGameOver);
         harness->stepSeconds(2.2f);
         ASSERT_NE(layer->reviveDialog, nullptr);
-        if (way == 0) layer->onReviveButton();  // the video fails
-        if (way == 1) layer->onNoThanks();
+        if (way == 0) {
+            EXPECT_TRUE(harness->tapNode("Continue_bg/Revive_button"));  // the video fails
+        } else if (way == 1) {
+            EXPECT_TRUE(harness->tapNode("Continue_bg/Nothanks"));
+        }
         if (way == 2) harness->stepSeconds(5.2f);  // the countdown runs out
         harness->step(2);
         EXPECT_EQ(layer->reviveDialog, nullptr);

@@ -15,13 +15,9 @@ class PuzzlePictures : public PuzzleScene {
 protected:
     void SetUp() override {
         PuzzleScene::SetUp();
-#if !__has_include("engine/ui/LayoutLoader.h")
-        GTEST_SKIP() << "the board's pictures come from layouts: no layout loader in this build";
-#endif
         view = engine::GLViewHeadless::install(720, 1280);
         if (!view) GTEST_SKIP() << "no surfaceless EGL context";
         view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
-        engine::FileUtils::getInstance()->addSearchPath("res", false);
         dir = std::string(POLYBLOCK_BINARY_DIR) + "/screenshots/";
         std::filesystem::create_directories(dir);
     }
@@ -48,9 +44,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(PuzzlePictures, RoundPreviewAndGameOver) {
-    bools["reviveable"] = true;
-    videos(true);
+TEST_F(PuzzlePictures, RoundInProgressAndALinePreview) {
     uiData::gridData_.assign(10, std::vector<int>(10, 0));
     for (int c = 0; c < 10; ++c)
         if (c != 6) uiData::gridData_[7][c] = 1 + c % 6;
@@ -59,27 +53,33 @@ TEST_F(PuzzlePictures, RoundPreviewAndGameOver) {
     uiData::waitGroupData_ = {0, 9, 3};
     uiData::curScore = 260;
     ASSERT_TRUE(start());
-    harness->stepSeconds(1.0f);
-    const int inProgress = shoot("puzzle_round.png");
-    EXPECT_GT(inProgress, 3);
+    harness->stepSeconds(0.5f);
+    EXPECT_GT(shoot("puzzle_round.png"), 3);
 
     // hold the dot over the gap of row 7: the row shows in the dot's colour
     harness->touchDown(traySlotPos[0]);
     harness->touchMove(dropPoint(0, 7, 6));
     EXPECT_EQ(layer->cellAt(7, 0)->shadowId, tray[0]->colorId);
-    shoot("puzzle_line_preview.png");
+    EXPECT_GT(shoot("puzzle_line_preview.png"), 3);
     harness->touchUp(dropPoint(0, 7, 6));
-    harness->stepSeconds(1.0f);
+}
 
-    settle();
-    playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver);
+TEST_F(PuzzlePictures, GameOverBoardAndTheReviveOffer) {
+    bools["reviveable"] = true;
+    videos(true);
+    // a lost round: only lone cells are free, the tray holds bars and an L
+    uiData::gridData_.assign(10, std::vector<int>(10, 0));
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) uiData::gridData_[r][c] = (r * 3 + c * 5) % 7 == 0 ? 0 : 1 + (r + c) % 6;
+    uiData::waitGroupData_ = {3, 9, 21};
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(layer->isGameOver);  // the restored tray fits nowhere
     harness->stepSeconds(1.1f);  // the notice has scaled in
     EXPECT_FALSE(layer->greyOverlays.empty());
-    shoot("puzzle_game_over.png");
+    EXPECT_GT(shoot("puzzle_game_over.png"), 3);
     harness->stepSeconds(1.2f);  // the notice goes, the revive offer comes over the grey board
     ASSERT_NE(layer->reviveDialog, nullptr);
-    harness->stepSeconds(0.5f);
+    harness->stepSeconds(0.3f);
     shoot("puzzle_revive_offer.png");
 }
 
