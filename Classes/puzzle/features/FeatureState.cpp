@@ -88,6 +88,8 @@ void writeFeatureState(rapidjson::Value& out, rapidjson::Document::AllocatorType
     out.AddMember("videoMode", video, a);
 }
 
-void registerFeatureState() { engine::registerStateSection("features", writeFeatureState); }
+void registerFeatureState() {
+    engine::registerStateSection("features", writeFeatureState);
+}
 
 }  // namespace features

@@ -9,21 +9,21 @@ namespace features {
 
 // What pressing a prop button leads to.
 enum class PropPress {
-    Ignored,     // the game-over sequence runs
-    Use,         // a prop is held: use it (spin: toggle spin mode; refresh: deal again)
-    AskVideo,    // none held, a video can be watched
-    NoVideo,     // none held and no video: the toast
-    Nothing,     // none held during the tutorial
+    Ignored,   // the game-over sequence runs
+    Use,       // a prop is held: use it (spin: toggle spin mode; refresh: deal again)
+    AskVideo,  // none held, a video can be watched
+    NoVideo,   // none held and no video: the toast
+    Nothing,   // none held during the tutorial
 };
 PropPress propPress(bool gameOver, int count, int teachIndex, bool hasVideo);
 
 // What one prop button shows for a count.
 struct PropButtonLook {
-    bool badge = false;        // "..._Props_bg" with its label
+    bool badge = false;  // "..._Props_bg" with its label
     std::string label = "0";
-    bool icon = false;         // "..._default"
-    bool disabled = true;      // "..._Disable"
-    bool videoAd = true;       // "..._video_ad"
+    bool icon = false;     // "..._default"
+    bool disabled = true;  // "..._Disable"
+    bool videoAd = true;   // "..._video_ad"
 };
 PropButtonLook propButtonLook(int count);
 

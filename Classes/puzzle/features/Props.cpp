@@ -34,7 +34,9 @@ constexpr const char* kVideoTag = "freevideo";
 constexpr const char* kNoVideoToast = "No video ad exists";
 const char* const kMarkerSlots[3] = {"Node_1", "Node_2", "Node_3"};
 
-Vec2 worldAnchor(Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+Vec2 worldAnchor(Node* node) {
+    return node->convertToWorldSpace(node->getAnchorPointInPoints());
+}
 
 Node* turnMarker(LayerMain* layer, int slot) {
     Node* markers = layer->findLayoutNode("Image_3");
@@ -94,7 +96,9 @@ void requestVideo(LayerMain* layer, Fn watched) {
 
 }  // namespace
 
-Node* propNode(LayerMain* layer, const char* name) { return layer ? layer->findLayoutNode(name) : nullptr; }
+Node* propNode(LayerMain* layer, const char* name) {
+    return layer ? layer->findLayoutNode(name) : nullptr;
+}
 
 void updatePropButtons(LayerMain* layer) {
     if (!layer) return;
@@ -157,31 +161,31 @@ void autoSpinModeCheck(LayerMain* layer) {
 
 void onSpinClick(LayerMain* layer) {
     services::playEffect("sound/click.mp3");
-    const PropPress press =
-        propPress(layer->isGameOver, spinCount, uiData::teachIndex, spinCount > 0 ? false : services::hasRewardAd(kVideoTag));
+    const PropPress press = propPress(layer->isGameOver, spinCount, uiData::teachIndex,
+                                      spinCount > 0 ? false : services::hasRewardAd(kVideoTag));
     switch (press) {
-    case PropPress::Use: {
-        if (!spinPressAllowedByTutorial(layer)) return;
-        services::trackEvent("rot_item_clicked", "rot_item_clicked", "rot_item_clicked", 1);
-        spinMode = !spinMode;
-        if (Node* icon = layer->spinDefault) {
-            icon->stopAllActions();
-            if (spinMode) icon->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
+        case PropPress::Use: {
+            if (!spinPressAllowedByTutorial(layer)) return;
+            services::trackEvent("rot_item_clicked", "rot_item_clicked", "rot_item_clicked", 1);
+            spinMode = !spinMode;
+            if (Node* icon = layer->spinDefault) {
+                icon->stopAllActions();
+                if (spinMode) icon->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
+            }
+            updatePropButtons(layer);
+            if (!spinMode) layer->checkGameOver();
+            return;
         }
-        updatePropButtons(layer);
-        if (!spinMode) layer->checkGameOver();
-        return;
-    }
-    case PropPress::AskVideo:
-        services::track("video_shown_to_tips");
-        requestVideo(layer, [](LayerMain* l) { onSpinVideoWatched(l); });
-        return;
-    case PropPress::NoVideo:
-        HostBridge::toast(kNoVideoToast);
-        return;
-    case PropPress::Ignored:
-    case PropPress::Nothing:
-        return;
+        case PropPress::AskVideo:
+            services::track("video_shown_to_tips");
+            requestVideo(layer, [](LayerMain* l) { onSpinVideoWatched(l); });
+            return;
+        case PropPress::NoVideo:
+            HostBridge::toast(kNoVideoToast);
+            return;
+        case PropPress::Ignored:
+        case PropPress::Nothing:
+            return;
     }
 }
 
@@ -201,36 +205,36 @@ void onSpinVideoWatched(LayerMain* layer) {
 void onRefreshClick(LayerMain* layer) {
     if (layer->isGameOver) return;
     services::playEffect("sound/click.mp3");
-    const PropPress press =
-        propPress(false, refreshCount, uiData::teachIndex, refreshCount > 0 ? false : services::hasRewardAd(kVideoTag));
+    const PropPress press = propPress(false, refreshCount, uiData::teachIndex,
+                                      refreshCount > 0 ? false : services::hasRewardAd(kVideoTag));
     switch (press) {
-    case PropPress::Use:
-        services::trackEvent("rot_item_clicked", "rot_item_clicked", "rot_item_clicked", 1);
-        services::track("refresh_consumed");
-        for (auto& piece : tray) {
-            if (piece) piece->removeFromParent();
-            piece = nullptr;
-        }
-        layer->produceMode();
-        if (layer->checkGameOver()) {
-            layer->isGameOver = true;
-            layer->setOverGray();
-        } else {
-            autoSpinModeCheck(layer);
-        }
-        refreshCount -= 1;
-        updatePropButtons(layer);
-        return;
-    case PropPress::AskVideo:
-        services::track("video_shown_to_refresh");
-        requestVideo(layer, [](LayerMain* l) { onRefreshVideoWatched(l); });
-        return;
-    case PropPress::NoVideo:
-        HostBridge::toast(kNoVideoToast);
-        return;
-    case PropPress::Ignored:
-    case PropPress::Nothing:
-        return;
+        case PropPress::Use:
+            services::trackEvent("rot_item_clicked", "rot_item_clicked", "rot_item_clicked", 1);
+            services::track("refresh_consumed");
+            for (auto& piece : tray) {
+                if (piece) piece->removeFromParent();
+                piece = nullptr;
+            }
+            layer->produceMode();
+            if (layer->checkGameOver()) {
+                layer->isGameOver = true;
+                layer->setOverGray();
+            } else {
+                autoSpinModeCheck(layer);
+            }
+            refreshCount -= 1;
+            updatePropButtons(layer);
+            return;
+        case PropPress::AskVideo:
+            services::track("video_shown_to_refresh");
+            requestVideo(layer, [](LayerMain* l) { onRefreshVideoWatched(l); });
+            return;
+        case PropPress::NoVideo:
+            HostBridge::toast(kNoVideoToast);
+            return;
+        case PropPress::Ignored:
+        case PropPress::Nothing:
+            return;
     }
 }
 
@@ -256,7 +260,8 @@ void createDiamond(LayerMain* layer, ObjJewel* cell) {
     if (!spin || !cell) return;
     const CellPicture pic = createCellPicture();
     ObjJewel::showLook(pic.timeline, cell->cellId + 6);
-    pic.node->setPosition(Vec2(static_cast<float>(cell->getCenterX()), static_cast<float>(cell->getCenterY())));
+    pic.node->setPosition(
+        Vec2(static_cast<float>(cell->getCenterX()), static_cast<float>(cell->getCenterY())));
     pic.node->setName("flying_diamond");
     layer->addChild(pic.node, kDiamondZ);
     pic.node->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(1.0f, worldAnchor(spin))),

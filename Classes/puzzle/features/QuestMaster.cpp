@@ -33,7 +33,9 @@ QuestMaster* QuestMaster::shared() {
     return m.get();
 }
 
-void QuestMaster::purgeShared() { instance().reset(); }
+void QuestMaster::purgeShared() {
+    instance().reset();
+}
 
 QuestMaster::QuestMaster() {
     collected_ = Settings::getInt(SettingsKeys::kQuestMaster, kStoredOffset) - kStoredOffset;
@@ -50,7 +52,8 @@ QuestMaster::QuestMaster() {
         q->name = r.name;
         q->reward = r.reward;
         q->progress = Settings::getInt(q->key, 0);
-        if (r.type == 1 || r.type == 2) q->description = formatQuestDescription(templates_[r.type - 1], r.max);
+        if (r.type == 1 || r.type == 2)
+            q->description = formatQuestDescription(templates_[r.type - 1], r.max);
         questsByType_[q->type].push_back(q);
         quests_.push_back(q);
         if (q->progress >= q->max) onReward(q);

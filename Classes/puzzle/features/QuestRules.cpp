@@ -1,10 +1,10 @@
 #include "puzzle/features/QuestRules.h"
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-
-#include <rapidjson/document.h>
 
 #include "state/EngineGlue.h"
 
@@ -34,7 +34,8 @@ Reward rewardFrom(const rapidjson::Value& obj) {
     r.block = intMember(v, "block");
     r.color = intMember(v, "color");
     auto w = v.FindMember("weight");
-    if (w != v.MemberEnd() && w->value.IsNumber()) r.weight = static_cast<float>(w->value.GetDouble() / 100.0);
+    if (w != v.MemberEnd() && w->value.IsNumber())
+        r.weight = static_cast<float>(w->value.GetDouble() / 100.0);
     auto d = v.FindMember("diamond");
     if (d != v.MemberEnd() && d->value.IsArray()) {
         std::vector<int> cells;
@@ -108,7 +109,9 @@ std::vector<QuestRecord> parseQuests(const std::string& json) {
     return out;
 }
 
-std::string questKey(int id) { return "__qq" + std::to_string(id); }
+std::string questKey(int id) {
+    return "__qq" + std::to_string(id);
+}
 
 std::uint16_t diamondMaskFrom(const std::vector<int>& indices) {
     std::uint32_t mask = 0;
@@ -148,7 +151,8 @@ std::string formatQuestDescription(const std::string& t, int max) {
     const std::string spec = t.substr(convStart, convEnd - convStart);
     char number[128];
     std::snprintf(number, sizeof number, spec.c_str(), max);
-    const std::string text = unescapePercents(t.substr(0, convStart)) + number + unescapePercents(t.substr(convEnd));
+    const std::string text =
+        unescapePercents(t.substr(0, convStart)) + number + unescapePercents(t.substr(convEnd));
     return clip(text, kDescriptionLimit);
 }
 

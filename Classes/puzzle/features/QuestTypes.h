@@ -5,10 +5,10 @@
 #include <string>
 
 struct Reward {
-    int block = 0;                 // shape index this variant replaces
-    int color = 0;                 // colour id 1..6 of the piece
+    int block = 0;                  // shape index this variant replaces
+    int color = 0;                  // colour id 1..6 of the piece
     std::uint16_t diamondMask = 0;  // bit i: cell i is a diamond
-    float weight = 0;              // chance 0..1 that a dealt `block` comes as this variant
+    float weight = 0;               // chance 0..1 that a dealt `block` comes as this variant
 };
 
 struct Quest {

@@ -15,11 +15,10 @@ std::array<int, 100> makeMap1() {
 
 std::array<int, 100> makeMap2() {
     const int rows[10][10] = {
-        {0, 0, 0, 0, 1, 1, 0, 0, 0, 0},       {0, 0, 0, 0, 2, 2, 0, 0, 0, 0},
-        {0, 0, 0, 0, 3, 3, 0, 0, 0, 0},       {0, 0, 0, 0, 4, 4, 0, 0, 0, 0},
-        {1, 2, 3, 4, 100, 5, 4, 3, 2, 1},     {1, 2, 3, 4, 100, 100, 4, 3, 2, 1},
-        {0, 0, 0, 0, 4, 4, 0, 0, 0, 0},       {0, 0, 0, 0, 3, 3, 0, 0, 0, 0},
-        {0, 0, 0, 0, 2, 2, 0, 0, 0, 0},       {0, 0, 0, 0, 1, 1, 0, 0, 0, 0},
+        {0, 0, 0, 0, 1, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 2, 2, 0, 0, 0, 0},   {0, 0, 0, 0, 3, 3, 0, 0, 0, 0},
+        {0, 0, 0, 0, 4, 4, 0, 0, 0, 0}, {1, 2, 3, 4, 100, 5, 4, 3, 2, 1}, {1, 2, 3, 4, 100, 100, 4, 3, 2, 1},
+        {0, 0, 0, 0, 4, 4, 0, 0, 0, 0}, {0, 0, 0, 0, 3, 3, 0, 0, 0, 0},   {0, 0, 0, 0, 2, 2, 0, 0, 0, 0},
+        {0, 0, 0, 0, 1, 1, 0, 0, 0, 0},
     };
     std::array<int, 100> m{};
     for (int r = 0; r < 10; ++r)
@@ -63,17 +62,17 @@ TeachGuide teachGuide(int step, int subStep) {
         return g;
     }
     switch (subStep) {
-    case 0:
-        g.spinHole = g.tapAtSpin = g.dimPiece = true;
-        g.pieceZ = 0;
-        break;
-    case 1:
-        g.slotHole = g.tapAtSlot = true;
-        g.pieceZ = 1008;
-        break;
-    default:
-        g.slotHole = g.boardHole = g.box = g.hand = true;
-        break;
+        case 0:
+            g.spinHole = g.tapAtSpin = g.dimPiece = true;
+            g.pieceZ = 0;
+            break;
+        case 1:
+            g.slotHole = g.tapAtSlot = true;
+            g.pieceZ = 1008;
+            break;
+        default:
+            g.slotHole = g.boardHole = g.box = g.hand = true;
+            break;
     }
     return g;
 }

@@ -27,7 +27,6 @@
 #include "state/uiData.h"
 #include "state/uiRms.h"
 
-
 using namespace engine;
 using namespace puzzle;
 
@@ -55,10 +54,13 @@ RefPtr<Node> gBox;
 RefPtr<Node> gTapHint;
 
 Vec2 boardPoint(const TeachPoint& p) {
-    return Vec2(uiData::engineStarX + uiData::engineSpaceW * p.col, uiData::engineStarY - uiData::engineSpaceH * p.row);
+    return Vec2(uiData::engineStarX + uiData::engineSpaceW * p.col,
+                uiData::engineStarY - uiData::engineSpaceH * p.row);
 }
 
-Vec2 worldAnchor(Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+Vec2 worldAnchor(Node* node) {
+    return node->convertToWorldSpace(node->getAnchorPointInPoints());
+}
 
 // The board panel's rectangle in scene coordinates (whatever its anchor).
 Rect boardPanelRect(LayerMain* layer) {
@@ -69,7 +71,8 @@ Rect boardPanelRect(LayerMain* layer) {
         return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     }
     const auto& r = layer->getBoardRect();
-    return Rect(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]), static_cast<float>(r[3]));
+    return Rect(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]),
+                static_cast<float>(r[3]));
 }
 
 void adopt(LayerMain* layer, Node* node, int z) {
@@ -90,7 +93,9 @@ void makeBox(const char* image) {
     gBox->setPosition(Vec2(-2000, -2000));
 }
 
-Node* stepLayer(LayerMain* layer, int tag) { return layer->getChildByTag(tag); }
+Node* stepLayer(LayerMain* layer, int tag) {
+    return layer->getChildByTag(tag);
+}
 
 Node* skipButton(Node* stepLayer) {
     Node* panel = stepLayer ? stepLayer->getChildByName("Panel_1") : nullptr;
@@ -122,11 +127,11 @@ void loopHand(const Vec2& from, const Vec2& to) {
     hand->setVisible(true);
     hand->setOpacity(255);
     hand->setPosition(from);
-    hand->runAction(RepeatForever::create(Sequence::create(MoveTo::create(1.2f, to), FadeOut::create(0.3f),
-                                                           CallFunc::create([hand, from] {
-                                                               hand->setPosition(from);
-                                                               hand->setOpacity(255);
-                                                           }))));
+    hand->runAction(RepeatForever::create(
+        Sequence::create(MoveTo::create(1.2f, to), FadeOut::create(0.3f), CallFunc::create([hand, from] {
+                             hand->setPosition(from);
+                             hand->setOpacity(255);
+                         }))));
 }
 
 void showTapHint(LayerMain* layer, const Vec2& at) {
@@ -207,11 +212,14 @@ void resetTeachObjects() {
 }
 
 void createTeachObjects(LayerMain*) {
-    if (uiData::teachIndex <= 1) makeBox(uiData::teachIndex == 0 ? "enginegame/jewel/teach_box1.png"
-                                                                 : "enginegame/jewel/teach_box2.png");
+    if (uiData::teachIndex <= 1)
+        makeBox(uiData::teachIndex == 0 ? "enginegame/jewel/teach_box1.png"
+                                        : "enginegame/jewel/teach_box2.png");
 }
 
-void loadTeachBoard(LayerMain* layer, int step) { setCells(layer, step); }
+void loadTeachBoard(LayerMain* layer, int step) {
+    setCells(layer, step);
+}
 
 void onTeachSceneStart(LayerMain* layer) {
     if (uiData::teachIndex == 0) {
@@ -243,7 +251,9 @@ void createTeachMask(LayerMain* layer) {
         gHand->setRotation(-45);
     }
     adopt(layer, gHand.get(), kHandZ);
-    if (!gBox) makeBox(uiData::teachIndex == 0 ? "enginegame/jewel/teach_box1.png" : "enginegame/jewel/teach_box2.png");
+    if (!gBox)
+        makeBox(uiData::teachIndex == 0 ? "enginegame/jewel/teach_box1.png"
+                                        : "enginegame/jewel/teach_box2.png");
     if (!gBox->getParent()) layer->addChild(gBox.get(), kBoxZ);
 }
 
@@ -258,8 +268,8 @@ void updateTeachMask(LayerMain* layer, int subStep) {
     DrawNode* stencil = gStencil.get();
     if (g.boardHole) {
         const Rect r = boardPanelRect(layer);
-        stencil->drawSolidRect(Vec2(r.origin.x, r.origin.y + 5), Vec2(r.origin.x + r.size.width, r.origin.y + r.size.height),
-                               solid);
+        stencil->drawSolidRect(Vec2(r.origin.x, r.origin.y + 5),
+                               Vec2(r.origin.x + r.size.width, r.origin.y + r.size.height), solid);
     }
     if (g.slotHole) stencil->drawSolidCircle(slot, kHoleRadius, kPi / 2, 32, 1, 1, solid);
     if (g.spinHole && layer->spinButton)

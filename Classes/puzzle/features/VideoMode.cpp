@@ -23,7 +23,9 @@ VideoScript& videoScript() {
 }
 }  // namespace features
 
-void onGameStart(Node*) { puzzle::services::playEffect("sound/ready.mp3"); }
+void onGameStart(Node*) {
+    puzzle::services::playEffect("sound/ready.mp3");
+}
 
 void initVideoMode() {
     std::string text;
@@ -55,6 +57,10 @@ void applyVideoMode(LayerMain* layer) {
     puzzle::tray[1] = piece;
 }
 
-bool videoModeHoldsDeal() { return features::videoDealHeld(features::videoScript()); }
+bool videoModeHoldsDeal() {
+    return features::videoDealHeld(features::videoScript());
+}
 
-void endVideoMode() { features::endVideoScript(features::videoScript()); }
+void endVideoMode() {
+    features::endVideoScript(features::videoScript());
+}

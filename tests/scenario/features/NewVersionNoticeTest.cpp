@@ -12,10 +12,13 @@ protected:
     void SetUp() override {
         FeatureScene::SetUp();
         FlowSelector::shared()->clear();
-        host->respond("getConfig", "(I)Ljava/lang/String;", [this](const std::vector<engine::HostValue>& args) {
-            const int item = std::get<int>(args.at(0));
-            return std::optional<engine::HostValue>(item == 8 ? installed : item == 9 ? std::string("build-77") : std::string(""));
-        });
+        host->respond("getConfig", "(I)Ljava/lang/String;",
+                      [this](const std::vector<engine::HostValue>& args) {
+                          const int item = std::get<int>(args.at(0));
+                          return std::optional<engine::HostValue>(item == 8   ? installed
+                                                                  : item == 9 ? std::string("build-77")
+                                                                              : std::string(""));
+                      });
     }
     void TearDown() override {
         FlowSelector::shared()->clear();

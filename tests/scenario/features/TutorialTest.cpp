@@ -19,8 +19,10 @@ protected:
     // Where the touch ends for the (possibly turned) piece in `slot` to land on (row, col).
     engine::Vec2 turnedDropPoint(int slot, int row, int col) {
         ObjMode* piece = tray[slot].get();
-        const engine::Vec2 offset = (piece->getJewelPosition() - piece->getPosition()) * (1.0f / piece->getScale());
-        const engine::Vec2 target(uiData::engineStarX + col * uiData::engineSpaceW, uiData::engineStarY - row * uiData::engineSpaceH);
+        const engine::Vec2 offset =
+            (piece->getJewelPosition() - piece->getPosition()) * (1.0f / piece->getScale());
+        const engine::Vec2 target(uiData::engineStarX + col * uiData::engineSpaceW,
+                                  uiData::engineStarY - row * uiData::engineSpaceH);
         const engine::Vec2 lifted(traySlotPos[slot].x, traySlotPos[slot].y + moveOffset);
         return traySlotPos[slot] + (target - offset - lifted) * (1.0f / moveScale);
     }
@@ -135,7 +137,7 @@ TEST_F(TutorialScene, StepOneSpinTurnDropThenTheGiftAndNormalPlay) {
     EXPECT_EQ(layer->getChildByTag(1002), nullptr);
     EXPECT_FALSE(features::teachView(layer).mask);
     EXPECT_EQ(trayCount(), 3);
-    EXPECT_EQ(spinCount, 1);  // the first tutorial end of the day gives one spin
+    EXPECT_EQ(spinCount, 1);                               // the first tutorial end of the day gives one spin
     EXPECT_EQ(quest("__qq1")->progress, questBefore + 1);  // the gift counts once
 
     // normal play

@@ -39,7 +39,8 @@ protected:
     void expectStepShown(size_t i) {
         const features::VideoStep& s = features::videoScript().steps.at(i);
         for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 10; ++c) ASSERT_EQ(layer->cellAt(r, c)->cellId, s.cellAt(r, c, 10)) << i << ": " << r << "," << c;
+            for (int c = 0; c < 10; ++c)
+                ASSERT_EQ(layer->cellAt(r, c)->cellId, s.cellAt(r, c, 10)) << i << ": " << r << "," << c;
         EXPECT_FALSE(tray[0]);
         EXPECT_FALSE(tray[2]);
         ASSERT_TRUE(tray[1]) << i;

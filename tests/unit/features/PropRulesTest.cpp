@@ -15,14 +15,11 @@ TEST(PropRules, PressDependsOnGameOverCountTutorialAndVideo) {
         bool video;
         PropPress press;
     } cases[] = {
-        {true, 3, 4, true, PropPress::Ignored},
-        {false, 1, 4, false, PropPress::Use},
+        {true, 3, 4, true, PropPress::Ignored},   {false, 1, 4, false, PropPress::Use},
         {false, 1, 1, false, PropPress::Use},  // the tutorial decides for itself
-        {false, 0, 4, true, PropPress::AskVideo},
-        {false, 0, 4, false, PropPress::NoVideo},
+        {false, 0, 4, true, PropPress::AskVideo}, {false, 0, 4, false, PropPress::NoVideo},
         {false, 0, 1, true, PropPress::Nothing},  // during the tutorial: no video, no toast
-        {false, 0, 0, false, PropPress::Nothing},
-        {false, 0, 2, true, PropPress::Nothing},
+        {false, 0, 0, false, PropPress::Nothing}, {false, 0, 2, true, PropPress::Nothing},
     };
     for (const Case& c : cases)
         EXPECT_EQ(propPress(c.over, c.count, c.teach, c.video), c.press)
@@ -54,11 +51,11 @@ TEST(PropRules, AutomaticSpinModeWhenNothingFitsAsItLies) {
     const std::array<bool, 3> all{true, true, true};
     const std::array<bool, 3> dim{false, false, false};
     EXPECT_TRUE(autoSpinWanted(1, 4, all, dim));
-    EXPECT_FALSE(autoSpinWanted(0, 4, all, dim));                      // no spin prop
-    EXPECT_FALSE(autoSpinWanted(2, 1, all, dim));                      // tutorial
-    EXPECT_FALSE(autoSpinWanted(2, 4, all, {false, true, false}));     // one piece fits
+    EXPECT_FALSE(autoSpinWanted(0, 4, all, dim));                                  // no spin prop
+    EXPECT_FALSE(autoSpinWanted(2, 1, all, dim));                                  // tutorial
+    EXPECT_FALSE(autoSpinWanted(2, 4, all, {false, true, false}));                 // one piece fits
     EXPECT_TRUE(autoSpinWanted(2, 4, {false, true, false}, {true, false, true}));  // empty slots do not count
-    EXPECT_FALSE(autoSpinWanted(2, 4, {false, false, false}, dim));    // nothing to turn
+    EXPECT_FALSE(autoSpinWanted(2, 4, {false, false, false}, dim));                // nothing to turn
 }
 
 }  // namespace

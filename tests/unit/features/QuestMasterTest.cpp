@@ -28,9 +28,7 @@ protected:
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         harness.reset();
     }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(root + name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(root + name) << text; }
     void writeQuests() {
         write("quest-detail.json", R"(["Collect %d times", "Clear %d lines"])");
         write("quest.json", R"([

@@ -40,7 +40,7 @@ TEST(TeachRules, BoardsAsStoredAndMapped) {
         EXPECT_EQ(teachBoardCell(0, 3, c), 0);
     }
     EXPECT_EQ(teachMap2()[44], 100);
-    EXPECT_EQ(teachBoardCell(1, 4, 4), 0);    // the gap
+    EXPECT_EQ(teachBoardCell(1, 4, 4), 0);  // the gap
     EXPECT_EQ(teachBoardCell(1, 5, 5), 0);
     EXPECT_EQ(teachBoardCell(1, 4, 5), 5);
     EXPECT_EQ(teachBoardCell(1, 0, 0), kTeachFiller);  // 0 becomes filler

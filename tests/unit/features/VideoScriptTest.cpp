@@ -91,12 +91,13 @@ TEST(VideoScript, EndingARunningScriptReleasesTheDeal) {
 
 TEST(VideoScript, CellsAreSignedBytesAndTheBoardTakesWhatItNeeds) {
     std::string map;
-    for (int k = 0; k < 110; ++k) map += (k ? "," : "") + std::to_string(k == 1 ? 300 : k == 2 ? -1 : k == 3 ? 128 : k % 7);
+    for (int k = 0; k < 110; ++k)
+        map += (k ? "," : "") + std::to_string(k == 1 ? 300 : k == 2 ? -1 : k == 3 ? 128 : k % 7);
     VideoScript v;
     ASSERT_TRUE(loadVideoScript(v, "[{\"map\": [" + map + "]}, {\"modeId\": 4, \"map\": [1, \"x\", 3]}]"));
     const VideoStep& s = v.steps[0];
-    EXPECT_EQ(s.shapeIndex, 0);  // absent modeId
-    EXPECT_EQ(s.cells.size(), 100u);  // at most 100 cells
+    EXPECT_EQ(s.shapeIndex, 0);         // absent modeId
+    EXPECT_EQ(s.cells.size(), 100u);    // at most 100 cells
     EXPECT_EQ(s.cellAt(0, 1, 10), 44);  // 300 & 0xFF
     EXPECT_EQ(s.cellAt(0, 2, 10), -1);
     EXPECT_EQ(s.cellAt(0, 3, 10), -128);
