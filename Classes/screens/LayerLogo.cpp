@@ -1,25 +1,164 @@
-// PLACEHOLDER: see LayerLogo.h.
 #include "screens/LayerLogo.h"
 
+#include "app/HostBridge.h"
+#include "app/ResourceSelector.h"
+#include "app/ZelkSDK.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/LoadingBar.h"
+#include "puzzle/LayerMain.h"
+#include "puzzle/features/QuestMaster.h"
+#include "puzzle/features/VideoMode.h"
+#include "screens/LayerHome.h"
+#include "state/MusicHelper.h"
+#include "state/uiData.h"
+#include "state/uiTools.h"
+
+using namespace engine;
+
+namespace {
+// The loading sequence runs once per process.
+int preparationSteps = 0;
+RefPtr<Scene> preparedScene;
+
+Sprite* spriteIfLoadable(const std::string& file) {
+    if (!FileUtils::getInstance()->isFileExist(file)) return nullptr;
+    return Sprite::create(file);
+}
+}  // namespace
 
 LayerLogo* LayerLogo::create() {
     auto* layer = new LayerLogo();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
     }
-    layer->autorelease();
-    return layer;
+    delete layer;
+    return nullptr;
 }
 
-engine::Scene* LayerLogo::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (LayerLogo* layer = LayerLogo::create()) {
-        layer->setName("LayerLogo");
-        scene->addChild(layer);
-    }
+Scene* LayerLogo::createScene() {
+    Scene* scene = Scene::create();
+    if (LayerLogo* layer = LayerLogo::create()) scene->addChild(layer);
     return scene;
 }
 
-bool LayerLogo::init() { return engine::Layer::init(); }
+LayerLogo::~LayerLogo() = default;
+
+int LayerLogo::languageTypeFor(const std::string& code) {
+    if (code.rfind("zh", 0) == 0) return 1;
+    if (code.rfind("ja", 0) == 0) return 3;
+    return 2;
+}
+
+bool LayerLogo::init() {
+    if (!LayerBase::init()) return false;
+
+    const MyDate today = uiTools::getcurrTime();
+    uiData::year_ = today.year;
+    uiData::month_ = today.month;
+    uiData::day_ = today.day;
+
+    // The host's language item is the device's language.
+    if (uiData::_LanguageType == 0) uiData::_LanguageType = languageTypeFor(HostBridge::getConfig(6));
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 c(visible.width / 2, visible.height / 2);
+    if (ResourceSelector::shared()->currentClass() == "JEWEL") {
+        if (Sprite* logo = spriteIfLoadable("enginegame/LOGO.png")) {
+            logo->setCenterRectNormalized(Rect(0, 0.507f, 1, 0.5f));
+            logo->setContentSize(visible);
+            logo->setPosition(c);
+            addChild(logo, 100);
+        }
+        if (Sprite* title = spriteIfLoadable("enginegame/LOGO_2.png")) {
+            title->setPosition(c);
+            addChild(title, 100);
+        }
+        if (Sprite* barBg = spriteIfLoadable("enginegame/jewel/loading_bg.png")) {
+            barBg->setPosition(Vec2(c.x, 100));
+            barBg->setVisible(false);
+            addChild(barBg, 100);
+        }
+        loadingBar_ = ui::LoadingBar::create("enginegame/jewel/loading_bar.png", 10);
+        if (loadingBar_) {
+            loadingBar_->setPosition(Vec2(c.x, 100));
+            addChild(loadingBar_, 100);
+        }
+    } else if (Sprite* cover = spriteIfLoadable("enginegame/LOGO.jpg")) {
+        cover->setCenterRectNormalized(Rect(0, 0, 1, 1));
+        cover->setContentSize(visible);
+        cover->setPosition(c);
+        addChild(cover, 100);
+    } else {
+        addChild(LayerGradient::create(Color4B(55, 6, 78, 255), Color4B(35, 0, 100, 255), Vec2(1, 1)));
+        if (Sprite* logo = spriteIfLoadable("enginegame/LOGO.png")) {
+            logo->setPosition(Vec2(c.x, c.y + 200));
+            addChild(logo, 100);
+        }
+    }
+    if (Sprite* warning = spriteIfLoadable("enginegame/warning.png")) {
+        warning->setPosition(Vec2(c.x, c.y - 500));
+        addChild(warning, 100);
+    }
+
+    scheduleUpdate();
+    requestSignIn();
+    return true;
+}
+
+void LayerLogo::requestSignIn() {
+    if (!HostBridge::isGoogleSupport() || HostBridge::isGoogleLogin()) return;
+    ZelkSDK::silentLoginGoogle([](bool ok) {
+        if (!ok) ZelkSDK::loginGoogle([](bool) {});
+    });
+}
+
+void LayerLogo::update(float) {
+    const int k = frames_;
+    uiData::loadObj(k);
+    ++frames_;
+    if (k == 4 || k == 9) {
+        loadMainScene();
+    } else if (k > 118) {
+        unscheduleUpdate();
+        RefPtr<Scene> next = preparedScene;
+        preparedScene = nullptr;
+        if (next) {
+            Director::getInstance()->replaceScene(next.get());
+            if (uiData::teachIndex != 4) onGameStart(next.get());
+        }
+    } else if (k > 99 && preparationSteps < 3) {
+        loadMainScene();
+    }
+    if (loadingBar_) loadingBar_->setPercent(progressPercent(k));
+}
+
+Scene* LayerLogo::loadMainScene() {
+    switch (preparationSteps++) {
+        case 0:
+            MusicHelper::shared()->loadCOMMONEffect();
+            QuestMaster::shared();
+            break;
+        case 1:
+            for (const char* sheet : {"class_enginegame.plist", "class_extend_1.plist", "Class_Rate.plist"}) {
+                SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+            }
+            break;
+        case 2:
+            preparedScene = uiData::teachIndex == 4 ? LayerHome::createScene() : LayerMain::createScene();
+            break;
+        default: break;
+    }
+    return preparedScene.get();
+}
+
+void LayerLogo::resetSequence() {
+    preparationSteps = 0;
+    preparedScene = nullptr;
+}

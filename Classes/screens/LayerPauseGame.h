@@ -1,0 +1,42 @@
+#pragma once
+// The pause dialog of both modes: continue, sound on/off, replay, rate, home, and the online
+// leaderboard when the remote flag "free_version" is set. It tells the modes apart by the
+// type of the layer that opened it.
+
+#include "engine/RefPtr.h"
+#include "screens/LayerBase.h"
+
+namespace engine::ui {
+class Button;
+}
+
+class LayerPauseGame : public LayerBase {
+public:
+    static LayerPauseGame* create();
+    ~LayerPauseGame() override;
+
+    bool init() override;
+    const char* getTypeName() const override { return "LayerPauseGame"; }
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    void menuCloseCallback(engine::Ref* sender, TouchType type) override;
+    void menuItemsCallback(engine::Ref* sender, TouchType type) override;
+    void menuSoundCallback(engine::Ref* sender, TouchType type);
+    void menuResetCallback(engine::Ref* sender, TouchType type);
+
+    // Which layout was chosen ("Scene_Pause.csb" or "Scene_Pause_Quest.csb").
+    const std::string& layoutName() const { return layoutName_; }
+
+private:
+    void onRate();
+    void onHome();
+    void showSoundState(bool on);
+
+    engine::Node* panel_ = nullptr;
+    engine::Size visibleSize_;
+    engine::RefPtr<engine::ui::Button> soundButton_;
+    engine::RefPtr<engine::ui::Button> replayButton_;
+    std::string layoutName_;
+};
