@@ -11,7 +11,10 @@
 #include "puzzle/LayerMain.h"
 #include "puzzle/features/VideoMode.h"
 #include "screens/ScreenNodes.h"
+#if __has_include("splice/LayerSplice.h")
 #include "splice/LayerSplice.h"
+#define POLYBLOCK_HAVE_SPLICE 1
+#endif
 #include "state/uiData.h"
 
 using namespace engine;
@@ -60,6 +63,7 @@ bool LayerHome::init() {
             onGameStart(scene);
         });
     }
+#ifdef POLYBLOCK_HAVE_SPLICE
     if (splice) {
         splice->addClickEventListener([](Ref*) {
             screens::playClick();
@@ -68,6 +72,9 @@ bool LayerHome::init() {
             LayerSplice::onSpliceStart(scene);
         });
     }
+#else
+    (void)splice;
+#endif
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "LeaderBoard.h"
 #include "app/HostBridge.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "puzzle/LayerMain.h"
@@ -11,7 +12,10 @@
 #include "screens/LayerHome.h"
 #include "screens/LayerRate.h"
 #include "screens/ScreenNodes.h"
+#if __has_include("splice/LayerSplice.h")
 #include "splice/LayerSplice.h"
+#define POLYBLOCK_HAVE_SPLICE 1
+#endif
 #include "state/MusicHelper.h"
 #include "state/uiData.h"
 
@@ -62,7 +66,7 @@ bool LayerPauseGame::init() {
     addChild(root_);
     panel_ = root_->getChildByName("Sprite_8");
     if (!panel_) {
-        log("pause dialog: Sprite_8 missing");
+        engine::log("pause dialog: Sprite_8 missing");
         return false;
     }
 
@@ -140,10 +144,13 @@ void LayerPauseGame::menuResetCallback(Ref*, TouchType type) {
         main->resetGame();
         initVideoMode();
         applyVideoMode(main);
-    } else if (auto* splice = dynamic_cast<LayerSplice*>(getParent())) {
+    }
+#ifdef POLYBLOCK_HAVE_SPLICE
+    else if (auto* splice = dynamic_cast<LayerSplice*>(getParent())) {
         splice->resetGame();
         splice->produceMode();
     }
+#endif
     closePopupWindow(this);
 }
 

@@ -7,6 +7,7 @@
 #include "app/HostBridge.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "screens/RateRules.h"
@@ -43,7 +44,7 @@ bool LayerRate::init() {
     centerNode(root_);
     panel_ = root_->getChildByName("Panel_1");
     if (!panel_) {
-        log("rate dialog: Panel_1 missing");
+        engine::log("rate dialog: Panel_1 missing");
         return false;
     }
 

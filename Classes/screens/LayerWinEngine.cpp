@@ -9,6 +9,7 @@
 #include "engine/Actions.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/KeyCode.h"
@@ -66,7 +67,7 @@ bool LayerWinEngine::init() {
     for (const char* name : kButtonNames) {
         auto* button = bg ? dynamic_cast<ui::Button*>(bg->getChildByName(name)) : nullptr;
         if (!button) {
-            log("result screen: button %s missing", name);
+            engine::log("result screen: button %s missing", name);
             continue;
         }
         button->addClickEventListener(
