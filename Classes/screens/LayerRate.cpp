@@ -63,6 +63,7 @@ bool LayerRate::init() {
         if (Node* on = s->getChildByName("Star_on")) on->setVisible(false);
         if (auto* off = dynamic_cast<ui::Button*>(s->getChildByName("Star_off"))) {
             off->addClickEventListener([this](Ref* sender) { onStarChosen(static_cast<Node*>(sender)); });
+            off->setTouchEnabled(false);  // the stars take touches once the attract animation is over
         }
     }
     if (auto* submit = dynamic_cast<ui::Button*>(panel_->getChildByName("Button_6_0"))) {

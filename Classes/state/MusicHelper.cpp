@@ -101,6 +101,8 @@ int MusicHelper::playEffect(const char* file, bool loop) {
     if (!m_bPlayEffect) {
         return -1;
     }
+    if (playedEffects_.size() >= 64) playedEffects_.erase(playedEffects_.begin());
+    playedEffects_.emplace_back(file);
     return audio()->playEffect(resolved(file), loop, 1.0f, 0.0f, 1.0f);
 }
 

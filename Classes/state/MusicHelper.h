@@ -39,6 +39,10 @@ public:
     int playEffect(const char* file, bool loop);
     void stopEffect(int id);
 
+    // The effects played since start-up (as the game named them, newest last; the oldest drop
+    // out past 64), for the state dump and tests.
+    const std::vector<std::string>& playedEffects() const { return playedEffects_; }
+
     const std::vector<std::string>& uiEffects() const { return uiEffects_; }
     const std::vector<std::string>& gameEffects() const { return gameEffects_; }
     const std::vector<std::string>& commonEffects() const { return commonEffects_; }
@@ -58,4 +62,5 @@ private:
     std::vector<std::string> uiEffects_;
     std::vector<std::string> gameEffects_;
     std::vector<std::string> commonEffects_;
+    std::vector<std::string> playedEffects_;
 };

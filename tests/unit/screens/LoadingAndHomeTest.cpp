@@ -1,0 +1,112 @@
+#include "ScreensFixture.h"
+#include "engine/ui/LoadingBar.h"
+#include "puzzle/LayerMain.h"
+#include "screens/LayerHome.h"
+#include "screens/LayerLogo.h"
+
+using namespace screenstest;
+using engine::Node;
+
+namespace {
+
+class Loading : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        LayerLogo::resetSequence();
+    }
+    void TearDown() override {
+        LayerLogo::resetSequence();
+        ScreenTest::TearDown();
+    }
+    LayerLogo* start() {
+        engine::Scene* scene = harness->runScene(LayerLogo::createScene());
+        return dynamic_cast<LayerLogo*>(scene->getChildren().front());
+    }
+    template <class T>
+    T* running() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() ? dynamic_cast<T*>(scene->getChildren().front()) : nullptr;
+    }
+};
+
+TEST_F(Loading, BarFillsOverTheFramesAndReturningPlayersGoHome) {
+    LayerLogo* logo = start();
+    ASSERT_NE(logo, nullptr);
+    engine::ui::LoadingBar* bar = logo->loadingBar();
+    ASSERT_NE(bar, nullptr);  // the default class is "JEWEL"
+    EXPECT_FLOAT_EQ(bar->getPercent(), 10.0f);
+    harness->step();
+    EXPECT_NEAR(bar->getPercent(), 100.0f / 120, 1e-4);
+    harness->step(59);
+    EXPECT_NEAR(bar->getPercent(), 50.0f, 1e-4);
+    EXPECT_NE(running<LayerLogo>(), nullptr);
+    harness->step(59);  // 119 updates: still loading
+    EXPECT_NE(running<LayerLogo>(), nullptr);
+    harness->step(2);
+    EXPECT_NE(running<LayerHome>(), nullptr);
+    EXPECT_EQ(countPlayed("sound/ready.mp3"), 0);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("enginegame/circle_1.png"), nullptr);
+}
+
+TEST_F(Loading, NewPlayersGoStraightToThePuzzle) {
+    uiData::teachIndex = 0;
+    start();
+    harness->step(121);
+    EXPECT_NE(running<LayerMain>(), nullptr);
+    EXPECT_EQ(countPlayed("sound/ready.mp3"), 1);
+}
+
+TEST_F(Loading, LanguageDefaultAndSignIn) {
+    host->answer("getConfig", "(I)Ljava/lang/String;", std::string("zh-CN"));
+    host->answer("isGoogleSupport", "()Z", true);
+    host->answer("isGoogleLogin", "()Z", false);
+    host->answer("silentLoginGoogle", "(I)V", std::monostate{});
+    start();
+    EXPECT_EQ(uiData::_LanguageType, 1);
+    EXPECT_EQ(hostCalls("silentLoginGoogle"), 1u);
+
+    harness->runScene(nullptr);
+    LayerLogo::resetSequence();
+    host->clearCalls();
+    uiData::_LanguageType = 3;
+    host->answer("isGoogleLogin", "()Z", true);
+    start();
+    EXPECT_EQ(uiData::_LanguageType, 3);
+    EXPECT_EQ(hostCalls("silentLoginGoogle"), 0u);
+}
+
+TEST_F(Loading, LanguageTypesForDeviceCodes) {
+    EXPECT_EQ(LayerLogo::languageTypeFor("zh"), 1);
+    EXPECT_EQ(LayerLogo::languageTypeFor("ja_JP"), 3);
+    EXPECT_EQ(LayerLogo::languageTypeFor("en"), 2);
+    EXPECT_EQ(LayerLogo::languageTypeFor("{}"), 2);
+}
+
+class Home : public ScreenTest {};
+
+TEST_F(Home, ShowsTheBestAndTheLevelAndStartsTheMainPuzzle) {
+    uiData::highScore = 4321;
+    uiData::spliceLevel = 56;
+    uiData::_LanguageType = 3;
+    harness->runScene(LayerHome::createScene());
+    harness->step();
+    EXPECT_EQ(uiData::_LanguageType, 2);
+    auto text = [&](const std::string& path) {
+        auto* w = dynamic_cast<engine::ui::Widget*>(harness->find(path));
+        return w ? w->getShownContent() : "<missing>";
+    };
+    EXPECT_EQ(text("Home_Button_Play/Game_Bast/Game_Bast_Score"), "4321");
+    EXPECT_EQ(text("Home_Button_Block_Play/Level/Level_Number"), "57");
+
+    harness->backKey();
+    EXPECT_EQ(hostCalls("onQuit"), 1u);
+
+    click(harness->find("Home_Button_Play"));
+    harness->step();
+    EXPECT_NE(LayerMain::current(), nullptr);
+    EXPECT_EQ(countPlayed("sound/click.mp3"), 1);
+    EXPECT_EQ(countPlayed("sound/ready.mp3"), 1);
+}
+
+}  // namespace
