@@ -14,6 +14,7 @@
 #include "puzzle/LayerMain.h"
 #include "puzzle/features/FeatureHooks.h"
 #include "screens/LayerLogo.h"
+#include "screens/ScreenHooks.h"
 #include "state/HostConfig.h"
 #include "state/MusicHelper.h"
 #include "state/Settings.h"
@@ -67,6 +68,7 @@ bool GameApp::applicationDidFinishLaunching() {
     const std::string launches = HostConfig::prefixedKey(SettingsKeys::kLaunchTimes);
     Settings::setInt(launches, Settings::getInt(launches, 0) + 1);
 
+    screens::installHooks();
     director->runWithScene(LayerLogo::createScene());
     return true;
 }

@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "puzzle/LayerMain.h"
 #include "screens/LayerHome.h"

@@ -2,6 +2,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "puzzle/LayerMain.h"
 #include "puzzle/PuzzleGlobals.h"
+#include "puzzle/features/VideoMode.h"
+#include "puzzle/features/VideoScript.h"
 #include "screens/LayerHome.h"
 #include "screens/LayerPauseGame.h"
 
@@ -69,7 +71,7 @@ TEST_F(PauseDialog, SoundButtonTwiceRestoresBothSwitches) {
     EXPECT_TRUE(music->getm_bPlayEffect());
     EXPECT_FLOAT_EQ(musicVolume(), 1.0f);
     EXPECT_EQ(sound->getNormalImage(), "enginegame/jewel/sound.png");
-    EXPECT_EQ(host->callsTo("track").size(), 3u);  // pause_click and two pause_click_sound
+    EXPECT_EQ(tracked("pause_click_sound"), 2);
 }
 
 TEST_F(PauseDialog, SlidingOffAButtonOnlyClicks) {
@@ -87,10 +89,12 @@ TEST_F(PauseDialog, SlidingOffAButtonOnlyClicks) {
     harness->step();
     EXPECT_EQ(countPlayed("sound/click.mp3"), clicks + 1);
     EXPECT_NE(pause(), nullptr);
-    EXPECT_EQ(hostCalls("track"), 1u);  // only the pause itself
+    EXPECT_EQ(tracked("pause_click_restart"), 0);
 }
 
-TEST_F(PauseDialog, ReplayClearsTheSavedRoundAndStartsANewOne) {
+// The shipped "video-mode.json" makes the restart a scripted round: its first board, and one
+// piece in the middle slot.
+TEST_F(PauseDialog, ReplayClearsTheSavedRoundAndStartsTheScript) {
     LayerMain* main = startRound();
     int slot = -1;
     for (int s = 0; s < 3 && slot < 0; ++s)
@@ -106,9 +110,12 @@ TEST_F(PauseDialog, ReplayClearsTheSavedRoundAndStartsANewOne) {
     EXPECT_EQ(uiData::curScore, 0);
     for (const auto& row : uiData::gridData_)
         for (int id : row) EXPECT_EQ(id, -1);
-    int pieces = 0;
-    for (int s = 0; s < 3; ++s) pieces += puzzle::tray[s] != nullptr;
-    EXPECT_EQ(pieces, 3);
+    EXPECT_EQ(tracked("pause_click_restart"), 1);
+    EXPECT_TRUE(features::videoScript().running());
+    EXPECT_EQ(puzzle::tray[0], nullptr);
+    EXPECT_NE(puzzle::tray[1], nullptr);
+    EXPECT_EQ(puzzle::tray[2], nullptr);
+    endVideoMode();
 }
 
 TEST_F(PauseDialog, HomeKeepsTheSavedRound) {
@@ -122,7 +129,8 @@ TEST_F(PauseDialog, HomeKeepsTheSavedRound) {
     ASSERT_FALSE(scene->getChildren().empty());
     EXPECT_NE(dynamic_cast<LayerHome*>(scene->getChildren().front()), nullptr);
     EXPECT_EQ(uiData::waitGroupData_, saved);
-    EXPECT_EQ(hostCalls("track"), 2u);  // pause_click, home_click
+    EXPECT_EQ(tracked("pause_click"), 1);
+    EXPECT_EQ(tracked("home_click"), 1);
 }
 
 TEST_F(PauseDialog, QuestLayoutWithTheRemoteFlag) {

@@ -88,11 +88,11 @@ TEST_F(RateDialog, AttractAnimationThenTouchAndTheCloseButton) {
     harness->stepSeconds(0.5f + 0.15f * 3 + 0.05f);  // three stars of the first round lit
     EXPECT_TRUE(lit(1) && lit(2) && lit(3));
     EXPECT_FALSE(lit(4));
-    harness->stepSeconds(3.5f - 1.0f - 0.05f);       // the end of the animation
+    harness->stepSeconds(2.6f);                      // past the end of the animation (3.5 s)
     EXPECT_TRUE(off1->isTouchEnabled());
     for (int i = 1; i <= 5; ++i) EXPECT_FALSE(lit(i));
     EXPECT_FLOAT_EQ(close->getScale(), 0.0f);
-    harness->stepSeconds(0.5f + 0.3f);
+    harness->stepSeconds(0.5f + 0.3f);  // its pop-in starts 0.5 s later and lasts 0.25 s
     EXPECT_FLOAT_EQ(close->getScale(), 1.0f);
 }
 

@@ -74,6 +74,14 @@ protected:
         return n;
     }
     std::size_t hostCalls(const std::string& method) const { return host->callsTo(method).size(); }
+    // Analytics events of that name sent with "track".
+    int tracked(const std::string& event) const {
+        int n = 0;
+        for (const auto& call : host->callsTo("track"))
+            n += !call.args.empty() && std::get_if<std::string>(&call.args[0]) &&
+                 std::get<std::string>(call.args[0]) == event;
+        return n;
+    }
 
     // Presses a widget at its middle and releases it there (a full click).
     void click(engine::Node* widget) {

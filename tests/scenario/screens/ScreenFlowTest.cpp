@@ -1,0 +1,117 @@
+// The whole game through its screens: launch, the home screen, a round to its end, the result
+// screen and playing again; pausing to the home screen and coming back to the saved round.
+
+#include "../puzzle/PuzzleFixture.h"
+#include "app/GameApp.h"
+#include "screens/LayerBase.h"
+#include "screens/LayerHome.h"
+#include "screens/LayerLogo.h"
+#include "screens/LayerPauseGame.h"
+#include "screens/LayerWinEngine.h"
+
+namespace {
+
+class ScreenFlow : public puzzletest::PuzzleScene {
+protected:
+    void SetUp() override {
+        PuzzleScene::SetUp();
+        LayerLogo::resetSequence();
+    }
+    void TearDown() override {
+        LayerLogo::resetSequence();
+        PuzzleScene::TearDown();
+    }
+    template <class T>
+    static T* top() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() ? dynamic_cast<T*>(scene->getChildren().front()) : nullptr;
+    }
+    static LayerWinEngine* resultScreen() {
+        LayerMain* main = LayerMain::current();
+        if (!main) return nullptr;
+        for (engine::Node* child : main->getChildren())
+            if (auto* win = dynamic_cast<LayerWinEngine*>(child)) return win;
+        return nullptr;
+    }
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        harness->tap(node->convertToWorldSpace(engine::Vec2(node->getContentSize().width / 2,
+                                                            node->getContentSize().height / 2)));
+        harness->step();
+    }
+    void launchToHome() {
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        uiData::teachIndex = 4;  // a returning player: the loading screen chooses at frame 100
+        harness->step(121);
+        ASSERT_NE(top<LayerHome>(), nullptr);
+    }
+    void playFromHome() {
+        tapNode(harness->find("Home_Button_Play"));
+        layer = LayerMain::current();
+        ASSERT_NE(layer, nullptr);
+        settle();
+    }
+    std::vector<int> trayShapes() const {
+        std::vector<int> shapes;
+        for (int s = 0; s < 3; ++s) shapes.push_back(puzzle::tray[s] ? puzzle::tray[s]->shapeIndex : -1);
+        return shapes;
+    }
+    std::vector<int> boardIds() const {
+        std::vector<int> ids;
+        for (int r = 0; r < uiData::engineRow; ++r)
+            for (int c = 0; c < uiData::engineCol; ++c) ids.push_back(layer->board[r][c]->cellId);
+        return ids;
+    }
+    GameApp app;
+};
+
+TEST_F(ScreenFlow, LaunchHomeRoundResultAndPlayAgain) {
+    launchToHome();
+    playFromHome();
+    const int placed = playUntilGameOver();
+    ASSERT_TRUE(layer->isGameOver) << "after " << placed << " placements";
+    ASSERT_TRUE(harness->stepUntil([] { return resultScreen() != nullptr; }, 900));
+    LayerWinEngine* win = resultScreen();
+    const int score = uiData::curScore;
+    EXPECT_GT(score, 0);
+    ASSERT_TRUE(harness->stepUntil([&] { return win->shownScore() == score; }, 200));
+    harness->stepSeconds(0.6f);  // the buttons pop in
+    tapNode(harness->find("bg/win_button_play"));
+    EXPECT_EQ(resultScreen(), nullptr);
+    settle();
+    EXPECT_EQ(LayerMain::current(), layer);
+    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_EQ(uiData::curScore, 0);
+    EXPECT_EQ(occupiedCells(), 0);
+    int pieces = 0;
+    for (int s : trayShapes()) pieces += s >= 0;
+    EXPECT_EQ(pieces, 3);
+}
+
+TEST_F(ScreenFlow, PauseToHomeAndBackKeepsTheRound) {
+    launchToHome();
+    playFromHome();
+    int s, r, c;
+    ASSERT_TRUE(firstFit(s, r, c));
+    dragTo(s, r, c);
+    settle();
+    const int score = uiData::curScore;
+    const std::vector<int> board = boardIds();
+    const std::vector<int> tray = trayShapes();
+    ASSERT_GT(score, 0);
+
+    harness->backKey();
+    harness->step();
+    harness->stepSeconds(0.6f);
+    ASSERT_NE(dynamic_cast<LayerPauseGame*>(layer->getChildByTag(kPopupTag)), nullptr);
+    tapNode(harness->find("Sprite_8/Pause_Home"));
+    harness->step();
+    ASSERT_NE(top<LayerHome>(), nullptr);
+
+    playFromHome();
+    EXPECT_EQ(uiData::curScore, score);
+    EXPECT_EQ(boardIds(), board);
+    EXPECT_EQ(trayShapes(), tray);
+}
+
+}  // namespace
