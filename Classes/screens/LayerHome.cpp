@@ -11,10 +11,7 @@
 #include "puzzle/LayerMain.h"
 #include "puzzle/features/VideoMode.h"
 #include "screens/ScreenNodes.h"
-#if __has_include("splice/LayerSplice.h")
 #include "splice/LayerSplice.h"
-#define POLYBLOCK_HAVE_SPLICE 1
-#endif
 #include "state/uiData.h"
 
 using namespace engine;
@@ -63,7 +60,6 @@ bool LayerHome::init() {
             onGameStart(scene);
         });
     }
-#ifdef POLYBLOCK_HAVE_SPLICE
     if (splice) {
         splice->addClickEventListener([](Ref*) {
             screens::playClick();
@@ -72,9 +68,6 @@ bool LayerHome::init() {
             LayerSplice::onSpliceStart(scene);
         });
     }
-#else
-    (void)splice;
-#endif
     return true;
 }
 

@@ -12,10 +12,7 @@
 #include "screens/LayerHome.h"
 #include "screens/LayerRate.h"
 #include "screens/ScreenNodes.h"
-#if __has_include("splice/LayerSplice.h")
 #include "splice/LayerSplice.h"
-#define POLYBLOCK_HAVE_SPLICE 1
-#endif
 #include "state/MusicHelper.h"
 #include "state/uiData.h"
 
@@ -144,13 +141,10 @@ void LayerPauseGame::menuResetCallback(Ref*, TouchType type) {
         main->resetGame();
         initVideoMode();
         applyVideoMode(main);
-    }
-#ifdef POLYBLOCK_HAVE_SPLICE
-    else if (auto* splice = dynamic_cast<LayerSplice*>(getParent())) {
+    } else if (auto* splice = dynamic_cast<LayerSplice*>(getParent())) {
         splice->resetGame();
         splice->produceMode();
     }
-#endif
     closePopupWindow(this);
 }
 
