@@ -6,6 +6,7 @@
 #include "engine/GLView.h"
 #include "engine/debug/LaunchSeed.h"
 #include "engine/Scene.h"
+#include "screens/LayerLogo.h"
 #include "state/Settings.h"
 #include "state/uiRms.h"
 
@@ -79,10 +80,12 @@ TEST_F(Launch, StepsInOrderWithTheBoardSizeSettledFirst) {
     EXPECT_FLOAT_EQ(uiData::engineSpaceW, 84.0f);
     EXPECT_FLOAT_EQ(uiData::engineSpaceH, 84.0f);
     EXPECT_EQ(uiData::gridData_.size(), 8u) << "the saved round is sized for the small board";
-    // the board origin asks the screen size once per device test (pad, then full screen)
+    // the board origin asks the screen size once per device test (pad, then full screen); then
+    // the loading screen asks the device language and whether sign-in is offered
     EXPECT_EQ(callNames(), (std::vector<std::string>{"getRemoteConfigBoolean(mode_8x8)", "getConfig(4)",
                                                      "getConfig(5)", "getConfig(4)", "getConfig(5)",
-                                                     "getConfig(6)", "getConfig(9)"}));
+                                                     "getConfig(6)", "getConfig(9)", "getConfig(6)",
+                                                     "isGoogleSupport()"}));
     // the language's folders come first, "res" after everything the selector added
     const auto paths = engine::FileUtils::getInstance()->getSearchPaths();
     ASSERT_FALSE(paths.empty());
@@ -91,7 +94,9 @@ TEST_F(Launch, StepsInOrderWithTheBoardSizeSettledFirst) {
     EXPECT_EQ(ResourceSelector::shared()->currentLanguage(), "zh");
     EXPECT_EQ(Settings::getInt("pb_launch_times", 0), 1);
     ASSERT_NE(engine::Director::getInstance()->getRunningScene(), nullptr);
-    EXPECT_NE(engine::Director::getInstance()->getRunningScene()->getChildByName("LayerLogo"), nullptr);
+    const auto& first = engine::Director::getInstance()->getRunningScene()->getChildren();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(dynamic_cast<LayerLogo*>(first.front()), nullptr);
 }
 
 TEST_F(Launch, WithoutTheHostTheBoardIsLargeAndTheKeysUseTheDefaultPrefix) {
