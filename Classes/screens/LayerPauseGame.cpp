@@ -141,9 +141,8 @@ void LayerPauseGame::menuResetCallback(Ref*, TouchType type) {
         main->resetGame();
         initVideoMode();
         applyVideoMode(main);
-    } else if (auto* splice = dynamic_cast<LayerSplice*>(getParent())) {
-        splice->resetGame();
-        splice->produceMode();
+    } else {
+        spliceReplayFromPause(getParent());
     }
     closePopupWindow(this);
 }

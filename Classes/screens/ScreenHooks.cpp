@@ -12,6 +12,7 @@
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerRate.h"
 #include "screens/LayerWinEngine.h"
+#include "splice/LayerSplice.h"
 
 using namespace engine;
 
@@ -34,6 +35,7 @@ void writeScreens(rapidjson::Value& out, rapidjson::Document::AllocatorType& all
     if (findInTree<LayerLogo>(scene)) screen = "loading";
     else if (findInTree<LayerHome>(scene)) screen = "home";
     else if (findInTree<LayerMain>(scene)) screen = "main";
+    else if (findInTree<LayerSplice>(scene)) screen = "splice";
     else if (scene) screen = "other";
     out.AddMember("screen", rapidjson::StringRef(screen), alloc);
 
@@ -66,6 +68,7 @@ void writeScreens(rapidjson::Value& out, rapidjson::Document::AllocatorType& all
 void installHooks() {
     LayerMainHooks& hooks = LayerMainHooks::get();
     hooks.createPauseDialog = [](LayerMain*) -> Node* { return LayerPauseGame::create(); };
+    LayerSplice::setPauseDialogMaker([]() -> Node* { return LayerPauseGame::create(); });
     hooks.needRate = [] { return LayerWinEngine::needRate(); };
     hooks.createResultScreen = [](LayerMain* main, bool rate) -> Node* {
         auto* screen = new LayerWinEngine();
