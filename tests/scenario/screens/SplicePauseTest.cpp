@@ -1,5 +1,7 @@
 // The pause dialog over a splice level: the replay starts the same level with no steps.
 
+#include <gtest/gtest.h>
+
 #include "../splice/SpliceDriver.h"
 #include "engine/engine.h"
 #include "screens/LayerBase.h"
