@@ -22,7 +22,10 @@
 #include "state/uiData.h"
 #include "state/uiRms.h"
 
-GameApp::~GameApp() { MusicHelper::purgeShared(); }
+GameApp::~GameApp() {
+    MusicHelper::purgeShared();
+    uiData::releasePools();
+}
 
 void GameApp::initGLContextAttrs() {
     engine::GLContextAttrs attrs;

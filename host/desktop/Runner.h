@@ -18,6 +18,8 @@ using AppFactory = std::function<void()>;
 
 // The game's entry hook.
 void createGameApp();
+// Ends the game at exit: the running scene, then the application object.
+void shutDownGame();
 
 struct Session {
     Options options;

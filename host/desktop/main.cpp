@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usageText(), stdout);
         return 0;
     }
-    return options.headless ? desktop::runHeadless(options) : desktop::runWindow(options);
+    const int code = options.headless ? desktop::runHeadless(options) : desktop::runWindow(options);
+    desktop::shutDownGame();
+    return code;
 }
