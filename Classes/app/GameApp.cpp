@@ -22,10 +22,7 @@
 #include "state/uiData.h"
 #include "state/uiRms.h"
 
-GameApp::~GameApp() {
-    MusicHelper::purgeShared();
-    uiData::releasePools();
-}
+GameApp::~GameApp() { MusicHelper::purgeShared(); }
 
 void GameApp::initGLContextAttrs() {
     engine::GLContextAttrs attrs;

@@ -4,11 +4,13 @@
 #include "app/EntryHook.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "state/uiData.h"
 
 void desktop::createGameApp() { gameEntryHook(); }
 
 void desktop::shutDownGame() {
-    // the scene first, then the application, which lets go of the audio and the cell pools
+    // the scene first, then the cells it showed, then the application (which ends the audio)
     engine::Director::getInstance()->reset();
+    uiData::releasePools();
     delete engine::Application::getInstance();
 }
