@@ -32,22 +32,36 @@ class HeadlessScript : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testsupport::Harness>();
+        saved = harness->writableDir() + "/saved/";
         data = harness->writableDir() + "/data/";
-        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(saved);
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         engine::FileUtils::getInstance()->addSearchPath("res", false);
-        // A returning player: the tutorial is behind them.
-        glue::testing::setWritableDir(data);
+        writeSave(false);
+    }
+
+    // A returning player (the tutorial is behind them); with `lostRound`, a saved round whose
+    // board has no room for its one tray piece, a 3 x 3 square, so it ends as soon as it is back.
+    void writeSave(bool lostRound) {
+        glue::testing::setWritableDir(saved);
         uiData::destroyInstance();
         uiData::restoreDefaults();
         uiData::getInstance();
         uiData::teachIndex = 4;
+        uiData::highScore = 5120;
+        if (lostRound) {
+            uiData::curScore = 2860;
+            for (int r = 0; r < 10; ++r)
+                for (int c = 0; c < 10; ++c) uiData::gridData_[r][c] = (r + c) % 3 == 0 ? 0 : 1 + (r + c) % 6;
+            uiData::waitGroupData_ = {kSquare3, -1, -1};
+        }
         uiRms::saveData();
         ASSERT_TRUE(uiRms::writeRMS());
         uiData::destroyInstance();
         uiData::restoreDefaults();
         glue::testing::setWritableDir(harness->writableDir());
     }
+    static constexpr int kSquare3 = 18;  // the 3 x 3 square of the shipped catalogue
     void TearDown() override { harness.reset(); }
 
     // The middle of a layout child, laid out on the 720 x 1280 screen, in design points.
@@ -62,7 +76,10 @@ protected:
         return node->convertToWorldSpace(engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
     }
 
+    // Each run starts from the prepared save files, as a fresh launch of the same install.
     rapidjson::Document run(const std::string& script, int frames) {
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
         const std::string input = harness->writableDir() + "/input.txt";
         const std::string state = harness->writableDir() + "/state.json";
         std::ofstream(input) << script;
@@ -96,6 +113,7 @@ protected:
     }
 
     std::unique_ptr<testsupport::Harness> harness;
+    std::string saved;
     std::string data;
 };
 
@@ -126,6 +144,30 @@ TEST_F(HeadlessScript, HomeRoundPauseHomeAndBackToTheSavedRound) {
     EXPECT_EQ(back["game"]["screens"]["dialogs"].Size(), 0u);
     EXPECT_EQ(tracked(back, "home_click"), 1);
     EXPECT_EQ(trayShapes(back), tray);  // the saved tray, not a new deal
+}
+
+TEST_F(HeadlessScript, ALostRoundEndsOnTheResultScreenAndPlaysAgain) {
+    writeSave(true);
+    const engine::Vec2 play = centreOf("Scene_Home.csb", "Home_Button_Play");
+    const engine::Vec2 again = centreOf("Scene_Win.csb", "bg/win_button_play");
+    const std::string toRound = tap(125, play);
+
+    // The restored tray fits nowhere: the board greys, no revive (no video), the result counts up.
+    rapidjson::Document result = run(toRound, 560);
+    ASSERT_EQ(result["game"]["screens"]["dialogs"].Size(), 1u);
+    EXPECT_STREQ(result["game"]["screens"]["dialogs"][0].GetString(), "result");
+    EXPECT_EQ(result["game"]["screens"]["result"]["shownScore"].GetInt(), 2860);
+    EXPECT_EQ(result["game"]["screens"]["result"]["shownBest"].GetInt(), 5120);
+    EXPECT_TRUE(result["game"]["puzzle"]["isGameOver"].GetBool());
+
+    rapidjson::Document next = run(toRound + tap(570, again), 620);
+    EXPECT_EQ(next["game"]["screens"]["dialogs"].Size(), 0u);
+    EXPECT_FALSE(next["game"]["puzzle"]["isGameOver"].GetBool());
+    EXPECT_EQ(next["game"]["puzzle"]["score"].GetInt(), 0);
+    int pieces = 0;
+    for (int s : trayShapes(next)) pieces += s >= 0;
+    EXPECT_EQ(pieces, 3);
+    EXPECT_EQ(tracked(next, "game_over_play"), 1);
 }
 
 }  // namespace
