@@ -161,9 +161,3 @@ void LayerPauseGame::onHome() {
     Director::getInstance()->replaceScene(LayerHome::createScene());
     HostBridge::track("home_click");
 }
-
-void LayerPauseGame::menuItemsCallback(Ref*, TouchType) {}
-bool LayerPauseGame::onTouchBegan(Touch*, Event*) { return true; }
-void LayerPauseGame::onTouchMoved(Touch*, Event*) {}
-void LayerPauseGame::onTouchEnded(Touch*, Event*) {}
-void LayerPauseGame::onTouchCancelled(Touch*, Event*) {}

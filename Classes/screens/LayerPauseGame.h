@@ -10,6 +10,7 @@ namespace engine::ui {
 class Button;
 }
 
+// Touches go to the base handlers, which claim every touch: nothing below the dialog gets one.
 class LayerPauseGame : public LayerBase {
 public:
     static LayerPauseGame* create();
@@ -17,12 +18,7 @@ public:
 
     bool init() override;
     const char* getTypeName() const override { return "LayerPauseGame"; }
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     void menuCloseCallback(engine::Ref* sender, TouchType type) override;
-    void menuItemsCallback(engine::Ref* sender, TouchType type) override;
     void menuSoundCallback(engine::Ref* sender, TouchType type);
     void menuResetCallback(engine::Ref* sender, TouchType type);
 

@@ -167,9 +167,3 @@ void LayerRate::menuCloseCallback(Ref*, TouchType type) {
         closeAndContinue();
     }
 }
-
-void LayerRate::menuItemsCallback(Ref*, TouchType) {}
-bool LayerRate::onTouchBegan(Touch*, Event*) { return true; }
-void LayerRate::onTouchMoved(Touch*, Event*) {}
-void LayerRate::onTouchEnded(Touch*, Event*) {}
-void LayerRate::onTouchCancelled(Touch*, Event*) {}

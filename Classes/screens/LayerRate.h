@@ -4,6 +4,7 @@
 
 #include "screens/LayerBase.h"
 
+// Touches go to the base handlers, which claim every touch: nothing below the dialog gets one.
 class LayerRate : public LayerBase {
 public:
     static LayerRate* create();
@@ -11,12 +12,7 @@ public:
 
     bool init() override;
     const char* getTypeName() const override { return "LayerRate"; }
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     void menuCloseCallback(engine::Ref* sender, TouchType type) override;
-    void menuItemsCallback(engine::Ref* sender, TouchType type) override;
 
     // The stars chosen (5 until the player picks) and the star the attract animation lights next.
     static int rateStarNum;
