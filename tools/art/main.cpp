@@ -1,6 +1,7 @@
 // art: draws every picture of the game into an asset root.
 //   art [OUT_DIR] [--font FONT.ttf]
 // Output is deterministic: running it twice gives identical files.
+#include "../ToolArgs.h"
 #include <SDL2/SDL_image.h>
 
 #include <cstdio>
@@ -42,15 +43,9 @@ void Ctx::saveJpg(const std::string& rel, const Image& img, int quality) {
 }  // namespace art
 
 int main(int argc, char** argv) {
-  std::string out = POLYBLOCK_ASSETS_DIR;
-  std::string font = std::string(POLYBLOCK_ASSETS_DIR) + "/fonts/DejaVuSans-Bold.ttf";
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--font" && i + 1 < argc)
-      font = argv[++i];
-    else
-      out = a;
-  }
+  const ToolArgs args(argc, argv);
+  const std::string& out = args.out;
+  const std::string& font = args.font;
   art::Ctx c(out, font);
   if (!c.fonts.ok()) {
     std::fprintf(stderr, "art: cannot open font %s\n", font.c_str());

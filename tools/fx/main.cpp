@@ -1,19 +1,14 @@
 // fx: writes the particle emitters and the skeletons (with their atlases) of the game.
 //   fx [OUT_DIR] [--font FONT.ttf]
+#include "../ToolArgs.h"
 #include <cstdio>
 
 #include "fx.h"
 
 int main(int argc, char** argv) {
-  std::string out = POLYBLOCK_ASSETS_DIR;
-  std::string font = std::string(POLYBLOCK_ASSETS_DIR) + "/fonts/DejaVuSans-Bold.ttf";
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--font" && i + 1 < argc)
-      font = argv[++i];
-    else
-      out = a;
-  }
+  const ToolArgs args(argc, argv);
+  const std::string& out = args.out;
+  const std::string& font = args.font;
   fx::Out o(out, font);
   if (!o.fonts.ok()) {
     std::fprintf(stderr, "fx: cannot open font %s\n", font.c_str());
