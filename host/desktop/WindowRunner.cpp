@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "FramePacer.h"
 #include "Overlay.h"
 #include "Runner.h"
 #include "engine/Application.h"
@@ -36,7 +37,8 @@ int runWindow(const Options& options) {
     }
     int w = 0, h = 0;
     initialWindowSize(session.frameWidth, session.frameHeight, &w, &h);
-    engine::GLViewSDL* view = engine::GLViewSDL::create("polyblock", w, h, true);
+    engine::GLViewSDL* view = engine::GLViewSDL::create(
+        "polyblock", w, h, true, static_cast<float>(session.frameWidth) / static_cast<float>(session.frameHeight));
     if (!view) {
         engine::log("polyblock: cannot open a window (try --headless)");
         return 3;
@@ -77,14 +79,7 @@ int runWindow(const Options& options) {
         case SDL_MOUSEMOTION:
             if (!overlay.isVideoShowing()) return false;
             if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
-                int ww = 0, wh = 0, dw = 0, dh = 0;
-                SDL_Window* win = SDL_GetWindowFromID(e.button.windowID);
-                if (win) {
-                    SDL_GetWindowSize(win, &ww, &wh);
-                    SDL_GL_GetDrawableSize(win, &dw, &dh);
-                }
-                float sx = ww > 0 ? static_cast<float>(dw) / ww : 1, sy = wh > 0 ? static_cast<float>(dh) / wh : 1;
-                overlay.click(view->convertScreenToDesign(engine::Vec2(e.button.x * sx, e.button.y * sy)));
+                overlay.click(view->convertScreenToDesign(view->windowToFrame(e.button.x, e.button.y)));
             }
             return true;  // the video covers the game
         case SDL_WINDOWEVENT:
@@ -115,21 +110,19 @@ int runWindow(const Options& options) {
     if (options.seed) std::srand(*options.seed);
     director->startAnimation();
 
+    FramePacer pacer(director->getAnimationInterval(), view->hasVsync());
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!view->windowShouldClose() && !director->hasEnded()) {
         view->pollEvents();
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / freq;
-        double interval = director->getAnimationInterval();
-        if (dt < interval) {
-            SDL_Delay(static_cast<Uint32>((interval - dt) * 1000.0));
-            continue;
-        }
+        // after a stall, do not jump the game far ahead
+        const double dt = std::min(static_cast<double>(now - last) / freq, 0.25);
         last = now;
-        dt = std::min(dt, 0.25);  // after a stall, do not jump the game far ahead
         overlay.update(static_cast<float>(dt), director->getVisibleSize(), director->getVisibleOrigin());
-        if (director->isAnimating()) director->drawFrame(static_cast<float>(dt));
+        const bool drawing = director->isAnimating();
+        if (drawing) director->drawFrame(static_cast<float>(dt));  // and presents it
+        pacer.endFrame(drawing);
     }
     director->setNotificationNode(nullptr);
     session.host->onToast = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the game: one scene at a time, one frame per drawFrame(dt). A frame is, in order:
 // the main-thread queue, a pending scene change, the timers and per-frame updates, the
-// actions, the drawing, and the release pool. While paused, timers and actions stand still;
-// the queue still drains and the scene is still drawn.
+// actions, the drawing, presenting it (the view's swapBuffers), and the release pool. While
+// paused, timers and actions stand still; the queue still drains and the scene is still drawn.
 
 #include <functional>
 #include <memory>

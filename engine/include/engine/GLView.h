@@ -43,6 +43,9 @@ public:
     const std::string& getViewName() const { return _viewName; }
     virtual void setFrameSize(float width, float height);
     const Size& getFrameSize() const { return _frameSize; }
+    // Where the frame's lower-left corner lies on the drawing surface, in pixels: a window
+    // larger than the frame's shape shows it centred, with bars around it.
+    const Vec2& getFrameOrigin() const { return _frameOrigin; }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // The design size as the policy adjusted it (the director's window size).
@@ -52,9 +55,10 @@ public:
     Vec2 getVisibleOrigin() const;
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
-    // Where the design area lies on the frame, in pixels (bottom-left origin).
+    // Where the design area lies on the drawing surface, in pixels (bottom-left origin).
     Rect getViewportRect() const;
 
+    // Screen pixels are measured from the frame's top-left corner, y down.
     Vec2 convertScreenToDesign(const Vec2& screenPixels) const;
     Vec2 convertDesignToScreen(const Vec2& designPoint) const;
 
@@ -70,11 +74,17 @@ public:
     virtual bool windowShouldClose() { return false; }
     virtual void end() {}
 
+protected:
+    void setFrameOrigin(const Vec2& origin) { _frameOrigin = origin; }
+
 private:
     void updateDesignResolution();
+    // The design area on the frame (without the frame's origin).
+    Rect frameViewport() const;
 
     std::string _viewName;
     Size _frameSize;
+    Vec2 _frameOrigin;
     Size _requestedDesignSize;
     Size _designSize;
     ResolutionPolicy _policy = ResolutionPolicy::FIXED_WIDTH;

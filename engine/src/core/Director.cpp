@@ -75,6 +75,8 @@ void Director::drawFrame(float dt) {
     if (_runningScene) _runningScene->visit(*_renderer, AffineTransform::IDENTITY);
     if (_notificationNode) _notificationNode->visit(*_renderer, AffineTransform::IDENTITY);
     _renderer->endFrame();
+    // a window shows the frame; a headless view finishes it, so frames do not queue up
+    if (_view) _view->swapBuffers();
     AutoreleasePool::getInstance().clear();
 }
 

@@ -94,20 +94,26 @@ Vec2 GLView::getVisibleOrigin() const {
     return Vec2::ZERO;
 }
 
-Rect GLView::getViewportRect() const {
+Rect GLView::frameViewport() const {
     float w = _designSize.width * _scaleX, h = _designSize.height * _scaleY;
     return Rect((_frameSize.width - w) / 2, (_frameSize.height - h) / 2, w, h);
 }
 
+Rect GLView::getViewportRect() const {
+    Rect vp = frameViewport();
+    vp.origin += _frameOrigin;
+    return vp;
+}
+
 Vec2 GLView::convertScreenToDesign(const Vec2& screenPixels) const {
-    Rect vp = getViewportRect();
+    Rect vp = frameViewport();
     // screens count y from the top, the design from the bottom
     float yUp = _frameSize.height - screenPixels.y;
     return Vec2((screenPixels.x - vp.origin.x) / _scaleX, (yUp - vp.origin.y) / _scaleY);
 }
 
 Vec2 GLView::convertDesignToScreen(const Vec2& designPoint) const {
-    Rect vp = getViewportRect();
+    Rect vp = frameViewport();
     float x = designPoint.x * _scaleX + vp.origin.x;
     float yUp = designPoint.y * _scaleY + vp.origin.y;
     return Vec2(x, _frameSize.height - yUp);

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "render/GLInclude.h"
 
 namespace engine {
 
@@ -37,6 +38,10 @@ void GLViewHeadless::end() {
     if (!context_.isValid()) return;
     context_.destroy([this] { renderer_->releaseGL(); });
     Texture2D::onContextLost(contextId_);
+}
+
+void GLViewHeadless::swapBuffers() {
+    if (context_.isValid()) glFinish();
 }
 
 void GLViewHeadless::setFrameSize(float width, float height) {

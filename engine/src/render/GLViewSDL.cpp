@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -13,7 +15,8 @@ GLViewSDL::GLViewSDL(const std::string& title, int width, int height)
     : GLView(title, Size(static_cast<float>(width), static_cast<float>(height))),
       renderer_(std::make_shared<GLRenderer>()) {}
 
-GLViewSDL* GLViewSDL::create(const std::string& title, int windowWidth, int windowHeight, bool resizable) {
+GLViewSDL* GLViewSDL::create(const std::string& title, int windowWidth, int windowHeight, bool resizable,
+                             float frameAspect) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("window: SDL video unavailable: %s", SDL_GetError());
         return nullptr;
@@ -44,8 +47,10 @@ GLViewSDL* GLViewSDL::create(const std::string& title, int windowWidth, int wind
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
-    SDL_GL_SetSwapInterval(1);
     auto* view = new GLViewSDL(title, windowWidth, windowHeight);
+    view->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    view->aspect_ = frameAspect > 0.0f ? frameAspect
+                                       : static_cast<float>(windowWidth) / static_cast<float>(windowHeight > 0 ? windowHeight : 1);
     view->window_ = window;
     view->context_ = context;
     if (!view->renderer_->initGL()) {
@@ -84,16 +89,27 @@ void GLViewSDL::updateFrameFromWindow() {
     if (!window_) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
-    if (w > 0 && h > 0 && (w != static_cast<int>(getFrameSize().width) || h != static_cast<int>(getFrameSize().height))) {
-        setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    if (w <= 0 || h <= 0) return;  // minimised
+    drawableWidth_ = w;
+    drawableHeight_ = h;
+    // the largest frame of the created shape that fits, centred on whole pixels
+    float fw = static_cast<float>(w), fh = fw / aspect_;
+    if (fh > static_cast<float>(h)) {
+        fh = static_cast<float>(h);
+        fw = fh * aspect_;
     }
+    setFrameOrigin(Vec2(std::floor((static_cast<float>(w) - fw) / 2), std::floor((static_cast<float>(h) - fh) / 2)));
+    if (fw != getFrameSize().width || fh != getFrameSize().height) setFrameSize(fw, fh);
 }
 
-void GLViewSDL::mouseToPixels(int x, int y, float& px, float& py) const {
+Vec2 GLViewSDL::windowToFrame(int x, int y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
-    px = static_cast<float>(x) * getFrameSize().width / static_cast<float>(ww > 0 ? ww : 1);
-    py = static_cast<float>(y) * getFrameSize().height / static_cast<float>(wh > 0 ? wh : 1);
+    const float px = static_cast<float>(x) * static_cast<float>(drawableWidth_) / static_cast<float>(ww > 0 ? ww : 1);
+    const float py = static_cast<float>(y) * static_cast<float>(drawableHeight_) / static_cast<float>(wh > 0 ? wh : 1);
+    // the frame's origin is its lower-left corner; window points count y from the top
+    const float top = static_cast<float>(drawableHeight_) - getFrameOrigin().y - getFrameSize().height;
+    return Vec2(px - getFrameOrigin().x, py - top);
 }
 
 void GLViewSDL::swapBuffers() {
@@ -104,7 +120,7 @@ void GLViewSDL::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (hook_ && hook_(e)) continue;
-        float x = 0, y = 0;
+        Vec2 at;
         switch (e.type) {
             case SDL_QUIT:
                 shouldClose_ = true;
@@ -112,26 +128,30 @@ void GLViewSDL::pollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     updateFrameFromWindow();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                    // the button may come up elsewhere: the finger is lifted off, not released
+                    mouseDown_ = false;
+                    handleTouchCancel(0, 0, 0);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                     mouseDown_ = true;
-                    mouseToPixels(e.button.x, e.button.y, x, y);
-                    handleTouchBegin(0, x, y);
+                    at = windowToFrame(e.button.x, e.button.y);
+                    handleTouchBegin(0, at.x, at.y);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_) {
-                    mouseToPixels(e.motion.x, e.motion.y, x, y);
-                    handleTouchMove(0, x, y);
+                    at = windowToFrame(e.motion.x, e.motion.y);
+                    handleTouchMove(0, at.x, at.y);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    mouseToPixels(e.button.x, e.button.y, x, y);
-                    handleTouchEnd(0, x, y);
+                    at = windowToFrame(e.button.x, e.button.y);
+                    handleTouchEnd(0, at.x, at.y);
                 }
                 break;
             default:
@@ -147,7 +167,8 @@ std::vector<uint8_t> GLViewSDL::readPixels() {
     const size_t row = static_cast<size_t>(w) * 4;
     std::vector<uint8_t> raw(row * static_cast<size_t>(h));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(static_cast<int>(getFrameOrigin().x), static_cast<int>(getFrameOrigin().y), w, h, GL_RGBA,
+                 GL_UNSIGNED_BYTE, raw.data());
     pixels.resize(raw.size());
     for (int y = 0; y < h; ++y) {
         std::copy_n(&raw[static_cast<size_t>(h - 1 - y) * row], row, &pixels[static_cast<size_t>(y) * row]);

@@ -100,3 +100,42 @@ TEST(GLViewSDLTest, DrawsTouchesAndQuitsInAWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GLViewSDLTest, AWindowOfAnotherShapeLetterboxesTheFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testsupport::Harness harness;
+    // a square frame in a window three times as wide: bars left and right
+    GLViewSDL* view = GLViewSDL::create("polyblock test", 300, 100, true, 1.0f);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getFrameSize(), Size(100, 100));
+    EXPECT_EQ(view->getFrameOrigin(), Vec2(100, 0));
+    Director::getInstance()->setOpenGLView(view);
+    Director::getInstance()->setRenderer(view->getRenderer());
+    view->setDesignResolutionSize(200, 200, ResolutionPolicy::FIXED_WIDTH);
+    EXPECT_EQ(view->getViewportRect().origin, Vec2(100, 0));
+
+    // the middle of the window is the middle of the design
+    Vec2 centre = view->convertScreenToDesign(view->windowToFrame(150, 50));
+    EXPECT_NEAR(centre.x, 100, 0.5);
+    EXPECT_NEAR(centre.y, 100, 0.5);
+
+    Scene* scene = harness.runScene();
+    scene->addChild(LayerColor::create(Color4B(0, 255, 0, 255)));
+    harness.step();
+    std::vector<uint8_t> px = view->readPixels();
+    ASSERT_EQ(px.size(), 100u * 100 * 4);
+    EXPECT_EQ(px[(50 * 100 + 50) * 4 + 1], 255);
+
+    // taller than wide now: bars above and below, the design unchanged
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 100, 300);
+    view->pollEvents();
+    EXPECT_EQ(view->getFrameSize(), Size(100, 100));
+    EXPECT_EQ(view->getFrameOrigin(), Vec2(0, 100));
+    EXPECT_EQ(Director::getInstance()->getVisibleSize(), Size(200, 200));
+    Vec2 top = view->convertScreenToDesign(view->windowToFrame(50, 100));
+    EXPECT_NEAR(top.y, 200, 0.5);
+}
+
+}  // namespace

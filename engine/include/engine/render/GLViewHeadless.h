@@ -25,6 +25,9 @@ public:
     // Also resizes the framebuffer.
     void setFrameSize(float width, float height) override;
     bool isOpenGLReady() override { return context_.isValid() && renderer_->isReady(); }
+    // Nothing to show: waits until the frame is drawn, so a software rasteriser does not queue
+    // frames behind the game (memory, and each frame's time counted in its own frame).
+    void swapBuffers() override;
     void end() override;
 
     const std::shared_ptr<GLRenderer>& getRenderer() const { return renderer_; }
