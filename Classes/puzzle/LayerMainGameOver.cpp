@@ -235,6 +235,11 @@ void LayerMain::reviveFillStep() {
         onCleared();
         stopActionByTag(kReviveFillTag);
         isGameOver = false;
+        // The fresh tray may fit nowhere either: then the round ends, its revive spent.
+        if (checkGameOver()) {
+            isGameOver = true;
+            setOverGray();
+        }
         return;
     }
     log("revive fill: shape %d at %d anchors", step.shape, static_cast<int>(step.anchors.size()));

@@ -48,9 +48,11 @@ void LayerMain::setBg() {
         }
     }
     LayerMainHooks& hooks = LayerMainHooks::get();
+    bool savedBoard = false;
     if (uiData::teachIndex == 0 || uiData::teachIndex == 1) {
         if (hooks.loadTeachBoard) hooks.loadTeachBoard(this, uiData::teachIndex);
     } else if (!uiData::gridData_.empty() && !uiData::gridData_[0].empty() && uiData::gridData_[0][0] != -1) {
+        savedBoard = true;
         for (int r = 0; r < uiData::engineRow && r < static_cast<int>(uiData::gridData_.size()); ++r) {
             for (int c = 0; c < uiData::engineCol && c < static_cast<int>(uiData::gridData_[r].size()); ++c) {
                 const RestoredCell cell = restoredCell(uiData::gridData_[r][c]);
@@ -61,6 +63,11 @@ void LayerMain::setBg() {
         }
     }
     produceMode();
+    // A saved board may leave no room for a fresh deal (a restored tray is tested as it is put back).
+    if (savedBoard && !isGameOver && checkGameOver()) {
+        isGameOver = true;
+        setOverGray();
+    }
     services::track("round_all_start_today");
     if (hooks.onTeachSceneStart) hooks.onTeachSceneStart(this);
 }
