@@ -2,11 +2,11 @@
 
 namespace features {
 
-PropPress propPress(bool gameOver, int count, int teachIndex, bool hasVideo) {
+PropPress propPress(bool gameOver, int count, int teachIndex, const std::function<bool()>& hasVideo) {
     if (gameOver) return PropPress::Ignored;
     if (count > 0) return PropPress::Use;
     if (teachIndex != 4) return PropPress::Nothing;
-    return hasVideo ? PropPress::AskVideo : PropPress::NoVideo;
+    return hasVideo() ? PropPress::AskVideo : PropPress::NoVideo;
 }
 
 PropButtonLook propButtonLook(int count) {

@@ -3,6 +3,7 @@
 // turning collected diamonds into spin props, and the automatic spin mode.
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace features {
@@ -15,7 +16,8 @@ enum class PropPress {
     NoVideo,   // none held and no video: the toast
     Nothing,   // none held during the tutorial
 };
-PropPress propPress(bool gameOver, int count, int teachIndex, bool hasVideo);
+// `hasVideo` asks the host; it is called only when the answer decides.
+PropPress propPress(bool gameOver, int count, int teachIndex, const std::function<bool()>& hasVideo);
 
 // What one prop button shows for a count.
 struct PropButtonLook {

@@ -84,6 +84,8 @@ void storeCounters() {
     Settings::setInt(SettingsKeys::kDiamondCollectedCount, diamondCollectedCount);
 }
 
+bool hostHasVideo() { return services::hasRewardAd(kVideoTag); }
+
 // A video's answer may come after the scene is gone: it then changes nothing.
 template <typename Fn>
 void requestVideo(LayerMain* layer, Fn watched) {
@@ -161,8 +163,7 @@ void autoSpinModeCheck(LayerMain* layer) {
 
 void onSpinClick(LayerMain* layer) {
     services::playEffect("sound/click.mp3");
-    const PropPress press = propPress(layer->isGameOver, spinCount, uiData::teachIndex,
-                                      spinCount > 0 ? false : services::hasRewardAd(kVideoTag));
+    const PropPress press = propPress(layer->isGameOver, spinCount, uiData::teachIndex, hostHasVideo);
     switch (press) {
         case PropPress::Use: {
             if (!spinPressAllowedByTutorial(layer)) return;
@@ -205,8 +206,7 @@ void onSpinVideoWatched(LayerMain* layer) {
 void onRefreshClick(LayerMain* layer) {
     if (layer->isGameOver) return;
     services::playEffect("sound/click.mp3");
-    const PropPress press = propPress(false, refreshCount, uiData::teachIndex,
-                                      refreshCount > 0 ? false : services::hasRewardAd(kVideoTag));
+    const PropPress press = propPress(false, refreshCount, uiData::teachIndex, hostHasVideo);
     switch (press) {
         case PropPress::Use:
             services::trackEvent("rot_item_clicked", "rot_item_clicked", "rot_item_clicked", 1);

@@ -135,6 +135,32 @@ TEST_F(FeatureScene, SpinPropsAtZeroAskForAVideoOrSayThereIsNone) {
     EXPECT_EQ(Settings::getInt(SettingsKeys::kCollectedRefreshCount, -1), 1);
 }
 
+TEST_F(FeatureScene, PropButtonsAtZeroDoNothingWhileTheRoundIsOver) {
+    // A checkerboard with a small open corner and a tray of long pieces: the round is over at
+    // once, and the revive's fill has the corner to fill, a shape every 0.32 s.
+    uiData::gridData_.assign(10, std::vector<int>(10, 0));
+    for (int r = 0; r < 10; ++r)
+        for (int c = r % 2; c < 10; c += 2) uiData::gridData_[r][c] = r < 2 && c < 2 ? 0 : 2;
+    uiData::waitGroupData_ = {22, 19, 23};
+    bools["reviveable"] = true;
+    videos(true);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(layer->isGameOver);
+    harness->stepSeconds(2.2f);
+    ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));
+    harness->step(2);
+    ASSERT_TRUE(layer->isGameOver);  // the revive's fill is running, the buttons are in reach
+    host->clearCalls();
+    ASSERT_TRUE(tapButton("Spin"));
+    ASSERT_TRUE(tapButton("Refresh"));
+    harness->stepSeconds(1.5f);
+    EXPECT_TRUE(host->callsTo("hasRewardAd").empty());
+    EXPECT_TRUE(host->callsTo("showRewardAd").empty());
+    EXPECT_TRUE(host->callsTo("toast").empty());
+    EXPECT_EQ(spinCount, 0);
+    EXPECT_EQ(refreshCount, 0);
+}
+
 TEST_F(FeatureScene, AVideoRefusedChangesNothing) {
     videos(false);
     ASSERT_TRUE(start());

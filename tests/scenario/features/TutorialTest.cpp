@@ -186,14 +186,17 @@ TEST_F(TutorialScene, APlayerHoldingSpinsLosesOneBySkippingStepOne) {
     EXPECT_EQ(spinCount, 2);
 }
 
-TEST_F(TutorialScene, DuringTheTutorialTheSpinButtonAtZeroDoesNothing) {
+TEST_F(TutorialScene, DuringTheTutorialThePropButtonsAtZeroDoNothing) {
     videos(true);
     ASSERT_TRUE(start());
     settle();
     ASSERT_TRUE(tapButton("Spin"));
+    ASSERT_TRUE(tapButton("Refresh"));
     harness->stepSeconds(1.5f);
     EXPECT_EQ(spinCount, 0);
+    EXPECT_EQ(refreshCount, 0);
     EXPECT_TRUE(host->callsTo("toast").empty());
+    EXPECT_TRUE(host->callsTo("hasRewardAd").empty());  // not even asked
     EXPECT_TRUE(host->callsTo("showRewardAd").empty());
 }
 

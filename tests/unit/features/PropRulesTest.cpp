@@ -15,15 +15,24 @@ TEST(PropRules, PressDependsOnGameOverCountTutorialAndVideo) {
         bool video;
         PropPress press;
     } cases[] = {
-        {true, 3, 4, true, PropPress::Ignored},   {false, 1, 4, false, PropPress::Use},
+        {true, 3, 4, true, PropPress::Ignored},   {true, 0, 4, true, PropPress::Ignored},   {false, 1, 4, false, PropPress::Use},
         {false, 1, 1, false, PropPress::Use},  // the tutorial decides for itself
         {false, 0, 4, true, PropPress::AskVideo}, {false, 0, 4, false, PropPress::NoVideo},
         {false, 0, 1, true, PropPress::Nothing},  // during the tutorial: no video, no toast
         {false, 0, 0, false, PropPress::Nothing}, {false, 0, 2, true, PropPress::Nothing},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(propPress(c.over, c.count, c.teach, c.video), c.press)
+    for (const Case& c : cases) {
+        int asked = 0;
+        const auto hasVideo = [&] {
+            ++asked;
+            return c.video;
+        };
+        EXPECT_EQ(propPress(c.over, c.count, c.teach, hasVideo), c.press)
             << c.over << " " << c.count << " " << c.teach << " " << c.video;
+        // the host is asked only when its answer decides
+        const bool decides = c.press == PropPress::AskVideo || c.press == PropPress::NoVideo;
+        EXPECT_EQ(asked, decides ? 1 : 0) << c.over << " " << c.count << " " << c.teach;
+    }
 }
 
 TEST(PropRules, ButtonLookShowsTheBadgeOnlyWhilePropsAreHeld) {
