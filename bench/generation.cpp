@@ -1,8 +1,10 @@
 // Speed of the deal's generation policy and of the game-over test, on boards two-thirds full.
+// Goals: a policy deal within 5 us, the game-over test within 1 us, the rotation search within 2 us.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
+#include "unit/puzzle/ReferenceGameOver.h"
 #include "unit/puzzle/ReferencePolicy.h"
 #include "unit/puzzle/ShapeFixture.h"
 #include "unit/puzzle/ShippedShapes.h"
@@ -27,13 +29,13 @@ std::vector<BoardIds> twoThirdsFullBoards() {
 }
 
 void BM_PolicyDeal(benchmark::State& state) {
-    const ShapeCatalogue shapes = puzzle::testing::fixtureShapes();
+    const PlacementTable table(puzzle::testing::fixtureShapes(), 10);
     const auto boards = twoThirdsFullBoards();
     size_t i = 0;
     for (auto _ : state) {
         States s;
         statesFromBoard(s, boards[i++ % boards.size()]);
-        auto deal = dealPolicyShapes(s, shapes, true, 10, 10);
+        auto deal = dealPolicyShapes(s, table, true);
         benchmark::DoNotOptimize(deal);
     }
 }
@@ -41,13 +43,13 @@ BENCHMARK(BM_PolicyDeal)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The shipped catalogue.
 void BM_PolicyDealShippedShapes(benchmark::State& state) {
-    const ShapeCatalogue shapes = puzzle::testing::shippedShapes();
+    const PlacementTable table(puzzle::testing::shippedShapes(), 10);
     const auto boards = twoThirdsFullBoards();
     size_t i = 0;
     for (auto _ : state) {
         States s;
         statesFromBoard(s, boards[i++ % boards.size()]);
-        auto deal = dealPolicyShapes(s, shapes, true, 10, 10);
+        auto deal = dealPolicyShapes(s, table, true);
         benchmark::DoNotOptimize(deal);
     }
 }
@@ -67,32 +69,98 @@ void BM_PolicyDealPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_PolicyDealPlain)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A tray of a square, a corner and a bar: the usual case, fits found early.
+constexpr std::array<TraySlot, 3> kUsualTray = {TraySlot{true, 10, 0}, TraySlot{true, 15, 0}, TraySlot{true, 7, 0}};
+constexpr std::array<TraySlot, 3> kStuckTray = {TraySlot{true, 10, 0}, TraySlot{true, 38, 0}, TraySlot{true, 7, 0}};
+
+BoardIds checkerboard() {
+    BoardIds b;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) b.at(r, c) = (r + c) % 2 == 0 ? 1 : 0;
+    return b;
+}
+
+u128 freeCells(const BoardIds& b) {
+    u128 w = 0;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c)
+            if (isFreeForPlacement(b.at(r, c))) w |= Bits<10>::cell(r, c);
+    return w;
+}
+
+// A tray of a square, a corner and a bar: the usual case, fits found early. The board as ids,
+// as the scene asks it today (the ids are turned into bits on each call).
 void BM_CheckGameOver(benchmark::State& state) {
-    const ShapeCatalogue shapes = puzzle::testing::fixtureShapes();
+    const PlacementTable table(puzzle::testing::fixtureShapes(), 10);
     auto boards = twoThirdsFullBoards();
     size_t i = 0;
     for (auto _ : state) {
         BoardIds& b = boards[i++ % boards.size()];
-        std::array<TraySlot, 3> tray = {TraySlot{true, 10, 0}, TraySlot{true, 15, 0}, TraySlot{true, 7, 0}};
-        auto r = checkGameOver(b, tray, shapes, 0, 4);
+        std::array<TraySlot, 3> tray = kUsualTray;
+        auto r = checkGameOver(b, tray, table, 0, 4);
         benchmark::DoNotOptimize(r);
     }
 }
 BENCHMARK(BM_CheckGameOver)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same on a board kept as bits (the round model's form).
+void BM_CheckGameOverBits(benchmark::State& state) {
+    const PlacementTable table(puzzle::testing::fixtureShapes(), 10);
+    std::vector<u128> boards;
+    for (const BoardIds& b : twoThirdsFullBoards()) boards.push_back(freeCells(b));
+    size_t i = 0;
+    for (auto _ : state) {
+        std::array<TraySlot, 3> tray = kUsualTray;
+        auto r = testGameOver<10>(boards[i++ % boards.size()], tray, table.ten(), 0, 4);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_CheckGameOverBits)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CheckGameOverPlain(benchmark::State& state) {
+    const ShapeCatalogue shapes = puzzle::testing::fixtureShapes();
+    auto boards = twoThirdsFullBoards();
+    size_t i = 0;
+    for (auto _ : state) {
+        BoardIds& b = boards[i++ % boards.size()];
+        std::array<TraySlot, 3> tray = kUsualTray;
+        auto r = puzzle::testing::refCheckGameOver(b, tray, shapes, 0, 4);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_CheckGameOverPlain)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The slowest case: nothing fits and spin props are held, so every slot tries all four angles.
 void BM_CheckGameOverRotationSearch(benchmark::State& state) {
-    const ShapeCatalogue shapes = puzzle::testing::fixtureShapes();
-    BoardIds b;
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) b.at(r, c) = (r + c) % 2 == 0 ? 1 : 0;  // a checkerboard
+    const PlacementTable table(puzzle::testing::fixtureShapes(), 10);
+    BoardIds b = checkerboard();
     for (auto _ : state) {
-        std::array<TraySlot, 3> tray = {TraySlot{true, 10, 0}, TraySlot{true, 38, 0}, TraySlot{true, 7, 0}};
-        auto r = checkGameOver(b, tray, shapes, 3, 4);
+        std::array<TraySlot, 3> tray = kStuckTray;
+        auto r = checkGameOver(b, tray, table, 3, 4);
         benchmark::DoNotOptimize(r);
     }
 }
 BENCHMARK(BM_CheckGameOverRotationSearch)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CheckGameOverRotationSearchBits(benchmark::State& state) {
+    const PlacementTable table(puzzle::testing::fixtureShapes(), 10);
+    const u128 free = freeCells(checkerboard());
+    for (auto _ : state) {
+        std::array<TraySlot, 3> tray = kStuckTray;
+        auto r = testGameOver<10>(free, tray, table.ten(), 3, 4);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_CheckGameOverRotationSearchBits)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CheckGameOverRotationSearchPlain(benchmark::State& state) {
+    const ShapeCatalogue shapes = puzzle::testing::fixtureShapes();
+    BoardIds b = checkerboard();
+    for (auto _ : state) {
+        std::array<TraySlot, 3> tray = kStuckTray;
+        auto r = puzzle::testing::refCheckGameOver(b, tray, shapes, 3, 4);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_CheckGameOverRotationSearchPlain)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "puzzle/BoardModel.h"
+#include "puzzle/Placements.h"
 
 namespace puzzle {
 
@@ -15,13 +16,24 @@ struct GameOverResult {
     std::array<int, 3> fits{};              // n[t]
     std::array<CellOffset, 3> anchor{};     // p[t], the last fit counted
     std::array<bool, 3> bright{};           // for slots holding a piece
-    std::vector<CellOffset> clearedHints;   // cells that were 7 and are set back to 0
-    std::vector<CellOffset> hintCells;      // cells set to 7 (the single fit's footprint)
     int rotatedSlot = -1;                   // slot whose fit was found by turning it
+    Shape hint;                             // board cells to show as hint (the single fit's footprint)
+    // Filled by the board form below:
+    std::vector<CellOffset> clearedHints;   // cells that were 7 and are set back to 0
+    std::vector<CellOffset> hintCells;      // cells set to 7
 };
 
-// Runs the test on `board` (hint cells are reset and set in it) and `tray` (angles may change
-// during the search; they end where the player left them).
+// The test on a bitboard of the cells a piece may cover (ids 0 and 7). Angles of `tray` may
+// change during the search; they end where the player left them. The caller clears the old hint
+// cells and shows `hint`.
+template <int N>
+GameOverResult testGameOver(typename Bits<N>::Word freeCells, std::array<TraySlot, 3>& tray,
+                            const Placements<N>& placements, int spinCount, int teachIndex);
+
+// The same on the board's ids: the hint cells are reset and set in `board`.
+GameOverResult checkGameOver(BoardIds& board, std::array<TraySlot, 3>& tray, const PlacementTable& placements,
+                             int spinCount, int teachIndex);
+// Prepares the catalogue for this one call (tests).
 GameOverResult checkGameOver(BoardIds& board, std::array<TraySlot, 3>& tray, const ShapeCatalogue& shapes,
                              int spinCount, int teachIndex);
 

@@ -78,140 +78,157 @@ int emptyCellCount(const BoardIds& board) {
     return n;
 }
 
-// ---- fast trials ----
-
-FastPolicyGrid::FastPolicyGrid(const States& states, int rows, int cols) : rows_(rows), cols_(cols) {
-    for (int r = 0; r < kGridStride; ++r) {
-        for (int c = 0; c < kGridStride; ++c) {
-            if (states[r * kGridStride + c] != 0) {
-                occupied_[r] |= static_cast<uint16_t>(1u << c);
-            } else {
-                ++rowFree_[r];
-                ++colFree_[c];
-            }
-        }
-    }
-}
+// ---- trials on bitboards ----
 
 namespace {
 
-// A shape prepared for quick trials: bounding box, one bit row per row offset, and for each cell
-// how many cells up to it share its column / row (they are marked when it is counted).
-struct PreparedShape {
-    int count = 0;
-    int minRow = 0, maxRow = 0, minCol = 0, maxCol = 0;
-    int bitRows = 0;
-    std::array<int, kMaxShapeCells> bitRowOffset{};
-    std::array<uint16_t, kMaxShapeCells> bitRowMask{};  // relative to minCol
-    std::array<CellOffset, kMaxShapeCells> cells{};
-    std::array<int, kMaxShapeCells> sameColUpTo{};
-    std::array<int, kMaxShapeCells> sameRowUpTo{};
-    bool valid = true;  // false for shapes no trial can score (no cells, repeated cells)
+// The scratch grid as the trials see it: taken cells (anything but 0) and, per board line, the
+// points of its next cells. A trial's score splits into a part per anchor column and one per
+// anchor row, because a cell's points depend only on how many of the shape's cells before it
+// share its column or row.
+// LinePoints[m]: the points of the first m cells marked in a line, by the line's free cells
+// before (0..10).
+using LinePoints = std::array<int, kMaxShapeCells + 1>;
+constexpr std::array<LinePoints, kGridStride + 1> linePrefix(bool rows) {
+    std::array<LinePoints, kGridStride + 1> t{};
+    for (int f = 0; f <= kGridStride; ++f)
+        for (int m = 1; m <= kMaxShapeCells; ++m) {
+            const int left = f - m;
+            const int pts = left <= 0 ? 14 : left <= 2 ? 10 : (rows && left == 3) ? 10 : 1;
+            t[f][m] = t[f][m - 1] + pts;
+        }
+    return t;
+}
+constexpr auto kColPrefix = linePrefix(false);
+constexpr auto kRowPrefix = linePrefix(true);
+
+template <int N>
+class PolicyBoard {
+public:
+    using Word = typename Bits<N>::Word;
+
+    explicit PolicyBoard(const States& states) {
+        std::array<int, N> colTaken{};
+        int minColFree = kGridStride, minRowFree = kGridStride;
+        for (int r = 0; r < N; ++r) {
+            uint32_t row = 0;
+            for (int c = 0; c < N; ++c) {
+                const uint32_t t = states[r * kGridStride + c] != 0 ? 1u : 0u;
+                row |= t << c;
+                colTaken[c] += static_cast<int>(t);
+            }
+            taken_ |= static_cast<Word>(row) << (r * N);
+            // the unused part of the 10 x 10 grid on a small board counts as free
+            const int rowFree = kGridStride - std::popcount(row);
+            rowPoints_[r] = &kRowPrefix[rowFree];
+            minRowFree = std::min(minRowFree, rowFree);
+        }
+        for (int c = 0; c < N; ++c) {
+            const int colFree = kGridStride - colTaken[c];
+            colPoints_[c] = &kColPrefix[colFree];
+            minColFree = std::min(minColFree, colFree);
+        }
+        // fewer free cells never score less
+        colBest_ = &kColPrefix[minColFree];
+        rowBest_ = &kRowPrefix[minRowFree];
+    }
+
+    // No placement of the shape scores more than this.
+    int bound(const ShapeBits<N>& s) const {
+        int b = 0;
+        for (int g = 0; g < s.colGroupCount; ++g) b += (*colBest_)[s.colGroups[g].cells];
+        for (int g = 0; g < s.rowGroupCount; ++g) b += (*rowBest_)[s.rowGroups[g].cells];
+        return b;
+    }
+
+    MoveResult best(const ShapeBits<N>& s, int shapeIndex) const {
+        MoveResult out;
+        if (!s.valid || s.count == 0) return out;
+        const Word fits = s.freeAnchors(taken_) & ~taken_;
+        if (!fits) return out;
+        // only the lines that hold a fitting anchor are scored
+        std::array<uint32_t, N> inRow{};
+        uint32_t cols = 0;
+        for (int r = 0; r < N; ++r) {
+            inRow[r] = static_cast<uint32_t>(fits >> (r * N)) & ((1u << N) - 1);
+            cols |= inRow[r];
+        }
+        std::array<int, N> byCol{};
+        for (uint32_t m = cols; m; m &= m - 1) {
+            const int c = std::countr_zero(m);
+            for (int g = 0; g < s.colGroupCount; ++g)
+                byCol[c] += (*colPoints_[c + s.colGroups[g].offset])[s.colGroups[g].cells];
+        }
+        for (int r = 0; r < N; ++r) {
+            if (!inRow[r]) continue;
+            int byRow = 0;
+            for (int g = 0; g < s.rowGroupCount; ++g) byRow += (*rowPoints_[r + s.rowGroups[g].offset])[s.rowGroups[g].cells];
+            for (uint32_t m = inRow[r]; m; m &= m - 1) {
+                const int c = std::countr_zero(m);
+                const int score = byRow + byCol[c];
+                if (score > out.score) out = {shapeIndex, r, c, score};
+            }
+        }
+        return out;
+    }
+
+private:
+    Word taken_ = 0;
+    std::array<const LinePoints*, N> colPoints_{};
+    std::array<const LinePoints*, N> rowPoints_{};
+    const LinePoints* colBest_ = nullptr;
+    const LinePoints* rowBest_ = nullptr;
 };
 
-PreparedShape prepare(const Shape& shape) {
-    PreparedShape p;
-    p.count = shape.count;
-    if (shape.count == 0) {
-        p.valid = false;
-        return p;
-    }
-    p.minRow = p.maxRow = shape.cells[0].row;
-    p.minCol = p.maxCol = shape.cells[0].col;
-    for (int i = 0; i < shape.count; ++i) {
-        const CellOffset k = shape.cells[i];
-        p.cells[i] = k;
-        p.minRow = std::min(p.minRow, k.row);
-        p.maxRow = std::max(p.maxRow, k.row);
-        p.minCol = std::min(p.minCol, k.col);
-        p.maxCol = std::max(p.maxCol, k.col);
-        for (int j = 0; j < i; ++j)
-            if (shape.cells[j] == k) p.valid = false;  // the second copy meets its own mark
-    }
-    if (p.maxCol - p.minCol >= kGridStride || p.maxRow - p.minRow >= kGridStride) p.valid = false;
-    for (int i = 0; i < shape.count && p.valid; ++i) {
-        const CellOffset k = shape.cells[i];
-        int b = 0;
-        while (b < p.bitRows && p.bitRowOffset[b] != k.row) ++b;
-        if (b == p.bitRows) {
-            p.bitRowOffset[b] = k.row;
-            p.bitRowMask[b] = 0;
-            ++p.bitRows;
+template <int N>
+std::array<MoveResult, 3> dealOn(States& states, const PlacementTable& table, bool special) {
+    const Placements<N>& placements = table.of<N>();
+    std::array<MoveResult, 3> chosen{};
+    const int n = std::min(special ? 38 : 34, placements.size());
+    std::array<bool, 64> used{};
+    for (int slot = 0; slot < 3; ++slot) {
+        const PolicyBoard<N> board(states);
+        MoveResult best;
+        for (int s = 1; s < n; ++s) {
+            if (used[s]) continue;
+            const ShapeBits<N>& shape = *placements.get(s, 0);
+            if (board.bound(shape) <= best.score) continue;  // cannot win: ties keep the earlier shape
+            const MoveResult m = board.best(shape, s);
+            if (m.score > best.score) best = m;
         }
-        p.bitRowMask[b] |= static_cast<uint16_t>(1u << (k.col - p.minCol));
-        int sc = 0, sr = 0;
-        for (int j = 0; j <= i; ++j) {
-            sc += shape.cells[j].col == k.col ? 1 : 0;
-            sr += shape.cells[j].row == k.row ? 1 : 0;
-        }
-        p.sameColUpTo[i] = sc;
-        p.sameRowUpTo[i] = sr;
+        used[best.shape] = true;
+        if (best.shape < placements.size())
+            tryMove_(states, table.shapes()[best.shape], N, N, best.row, best.col, false);
+        chosen[slot] = best;
     }
-    return p;
+    return chosen;
 }
-
-constexpr std::array<int, 11> kColScore = {14, 10, 10, 1, 1, 1, 1, 1, 1, 1, 1};
-constexpr std::array<int, 11> kRowScore = {14, 10, 10, 10, 1, 1, 1, 1, 1, 1, 1};
 
 }  // namespace
 
-MoveResult FastPolicyGrid::bestMove(const Shape& shape, int shapeIndex) const {
-    MoveResult best;
-    const PreparedShape p = prepare(shape);
-    if (!p.valid) return best;
-    // Anchors run over the whole 10 x 10 grid (on the small board too); the cells must stay on
-    // the board.
-    const int rowLo = std::max(0, -p.minRow), rowHi = std::min(kGridStride - 1, rows_ - 1 - p.maxRow);
-    const int colLo = std::max(0, -p.minCol), colHi = std::min(kGridStride - 1, cols_ - 1 - p.maxCol);
-    if (colHi < colLo) return best;
-    for (int r = rowLo; r <= rowHi; ++r) {
-        // anchors: free cells of this row inside the column range
-        uint32_t anchors = static_cast<uint16_t>(~occupied_[r]);
-        anchors &= ((1u << (colHi + 1)) - 1) & ~((1u << colLo) - 1);
-        while (anchors) {
-            const int c = std::countr_zero(anchors);
-            anchors &= anchors - 1;
-            bool fits = true;
-            const int shift = c + p.minCol;
-            for (int b = 0; b < p.bitRows && fits; ++b)
-                fits = (occupied_[r + p.bitRowOffset[b]] & (p.bitRowMask[b] << shift)) == 0;
-            if (!fits) continue;
-            int sum = 0;
-            for (int i = 0; i < p.count; ++i) {
-                const CellOffset k = p.cells[i];
-                sum += kColScore[colFree_[c + k.col] - p.sameColUpTo[i]] +
-                       kRowScore[rowFree_[r + k.row] - p.sameRowUpTo[i]];
-            }
-            if (sum > best.score) best = {shapeIndex, r, c, sum};
-        }
+MoveResult tryMove(const States& states, const PlacementTable& placements, int shapeIndex) {
+    if (placements.boardSize() == 8) {
+        const ShapeBits<8>* s = placements.eight().get(shapeIndex, 0);
+        return s ? PolicyBoard<8>(states).best(*s, shapeIndex) : MoveResult{};
     }
-    return best;
+    const ShapeBits<10>* s = placements.ten().get(shapeIndex, 0);
+    return s ? PolicyBoard<10>(states).best(*s, shapeIndex) : MoveResult{};
+}
+
+std::array<MoveResult, 3> dealPolicyShapes(States& states, const PlacementTable& placements, bool special) {
+    if (placements.boardSize() == 8) return dealOn<8>(states, placements, special);
+    return dealOn<10>(states, placements, special);
 }
 
 MoveResult tryMove(const States& states, const ShapeCatalogue& shapes, int shapeIndex, int rows, int cols) {
-    if (shapeIndex < 0 || shapeIndex >= static_cast<int>(shapes.size())) return {};
-    return FastPolicyGrid(states, rows, cols).bestMove(shapes[shapeIndex], shapeIndex);
+    (void)cols;
+    return tryMove(states, PlacementTable(shapes, rows), shapeIndex);
 }
 
 std::array<MoveResult, 3> dealPolicyShapes(States& states, const ShapeCatalogue& shapes, bool special, int rows,
                                            int cols) {
-    std::array<MoveResult, 3> chosen{};
-    const int n = std::min(special ? 38 : 34, static_cast<int>(shapes.size()));
-    std::array<bool, 64> used{};
-    for (int slot = 0; slot < 3; ++slot) {
-        const FastPolicyGrid grid(states, rows, cols);
-        MoveResult best;
-        for (int s = 1; s < n; ++s) {
-            if (used[s]) continue;
-            const MoveResult m = grid.bestMove(shapes[s], s);
-            if (m.score > best.score) best = m;
-        }
-        used[best.shape] = true;
-        if (best.shape < static_cast<int>(shapes.size()))
-            tryMove_(states, shapes[best.shape], rows, cols, best.row, best.col, false);
-        chosen[slot] = best;
-    }
-    return chosen;
+    (void)cols;
+    return dealPolicyShapes(states, PlacementTable(shapes, rows), special);
 }
 
 // ---- policy switch ----

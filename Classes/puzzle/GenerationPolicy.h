@@ -10,6 +10,7 @@
 #include <string>
 
 #include "puzzle/BoardModel.h"
+#include "puzzle/Placements.h"
 
 namespace puzzle {
 
@@ -40,27 +41,16 @@ void cancelMove_(States& states, const Shape& shape, int rows, int cols, int row
 void statesFromBoard(States& states, const BoardIds& board);
 int emptyCellCount(const BoardIds& board);
 
-// The scratch grid in a form that tries shapes quickly: per-row occupancy bits and free counts.
-// It gives exactly the results of trying with tryMove_ and cancelMove_ cell by cell (ties go to
-// the first placement in row-major order).
-class FastPolicyGrid {
-public:
-    FastPolicyGrid(const States& states, int rows, int cols);
-    MoveResult bestMove(const Shape& shape, int shapeIndex) const;
-
-private:
-    int rows_;
-    int cols_;
-    std::array<uint16_t, kGridStride> occupied_{};
-    std::array<int, kGridStride> rowFree_{};
-    std::array<int, kGridStride> colFree_{};
-};
-
-// Best placement of `shapeIndex` on `states`; (0, 0, 0, 0) when it fits nowhere.
-MoveResult tryMove(const States& states, const ShapeCatalogue& shapes, int shapeIndex, int rows, int cols);
+// Best placement of `shapeIndex` on `states`; (0, 0, 0, 0) when it fits nowhere. Ties go to the
+// first placement in row-major order. The board size is the table's.
+MoveResult tryMove(const States& states, const PlacementTable& placements, int shapeIndex);
 
 // The three shapes of a policy deal (shapes 1 .. N-1, N = 38 with special shapes, else 34),
 // reserving each choice in `states`. Ties go to the lowest shape index.
+std::array<MoveResult, 3> dealPolicyShapes(States& states, const PlacementTable& placements, bool special);
+
+// The same, preparing the catalogue for this one call (tests); rows = cols = the board size.
+MoveResult tryMove(const States& states, const ShapeCatalogue& shapes, int shapeIndex, int rows, int cols);
 std::array<MoveResult, 3> dealPolicyShapes(States& states, const ShapeCatalogue& shapes, bool special, int rows,
                                            int cols);
 

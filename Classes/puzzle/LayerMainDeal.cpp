@@ -102,7 +102,7 @@ void LayerMain::produceMode() {
 
     std::array<int, 3> shapes{};
     if (choice.usePolicy) {
-        const auto picks = dealPolicyShapes(states, ruleShapes(), choice.special, in.rows, in.cols);
+        const auto picks = dealPolicyShapes(states, rulePlacements(), choice.special);
         for (int i = 0; i < 3; ++i) shapes[i] = picks[i].shape;
     }
     for (int i = 0; i < 3; ++i) {
@@ -122,7 +122,7 @@ void LayerMain::dealPiece(int slot, int shape) {
 }
 
 MoveResult LayerMain::tryMove(int shape) {
-    return puzzle::tryMove(states, ruleShapes(), shape, uiData::engineRow, uiData::engineCol);
+    return puzzle::tryMove(states, rulePlacements(), shape);
 }
 
 int LayerMain::tryMove_(int shape, int row, int col, bool positiveMark, bool commit) {

@@ -29,7 +29,7 @@ constexpr const char* kCountdownKey = "update_countdown";
 bool LayerMain::checkGameOver() {
     BoardIds ids = boardIds();
     std::array<TraySlot, 3> slots = traySlots();
-    const GameOverResult r = puzzle::checkGameOver(ids, slots, ruleShapes(), spinCount, uiData::teachIndex);
+    const GameOverResult r = puzzle::checkGameOver(ids, slots, rulePlacements(), spinCount, uiData::teachIndex);
     for (int t = 0; t < 3; ++t) {
         if (tray[t]) tray[t]->setJewelsBright(r.bright[t]);
         slotAngle[t] = slots[t].angle;

@@ -50,6 +50,10 @@ void resetProcessState() {
         }
 }
 
+namespace {
+int catalogueGeneration = 0;
+}  // namespace
+
 const ShapeCatalogue& ruleShapes() {
     static ShapeCatalogue catalogue;
     static const void* builtFrom = nullptr;
@@ -67,8 +71,21 @@ const ShapeCatalogue& ruleShapes() {
         }
         builtFrom = table.data();
         builtSize = table.size();
+        ++catalogueGeneration;
     }
     return catalogue;
+}
+
+const PlacementTable& rulePlacements() {
+    static std::unique_ptr<PlacementTable> placements;
+    static int builtGeneration = -1;
+    const ShapeCatalogue& shapes = ruleShapes();
+    const int size = uiData::engineRow == 8 ? 8 : 10;
+    if (!placements || builtGeneration != catalogueGeneration || placements->boardSize() != size) {
+        placements = std::make_unique<PlacementTable>(shapes, size);
+        builtGeneration = catalogueGeneration;
+    }
+    return *placements;
 }
 
 }  // namespace puzzle

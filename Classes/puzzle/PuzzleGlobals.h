@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/RefPtr.h"
 #include "puzzle/GenerationPolicy.h"
+#include "puzzle/Placements.h"
 #include "puzzle/ScoreRules.h"
 
 class ObjMode;
@@ -54,5 +55,7 @@ void resetProcessState();
 
 // The shape catalogue in rule form, rebuilt from uiData's table when that changes.
 const ShapeCatalogue& ruleShapes();
+// The same prepared for the current board size.
+const PlacementTable& rulePlacements();
 
 }  // namespace puzzle

@@ -1,7 +1,11 @@
 // The game-over count, the single-fit hint and the search for a turned piece.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "ReferenceGameOver.h"
 #include "ShapeFixture.h"
+#include "ShippedShapes.h"
 #include "puzzle/GameOverRules.h"
 
 namespace puzzle {
@@ -127,6 +131,59 @@ TEST(GameOver, CountsWithTheSlotsCurrentAngle) {
     EXPECT_TRUE(r.bright[0]);
     EXPECT_EQ(r.anchor[0], (CellOffset{5, 8}));
     EXPECT_EQ(r.hintCells, (std::vector<CellOffset>{{5, 8}, {4, 8}, {3, 8}}));
+}
+
+// Random boards of every density, with hint cells and line-shaped gaps, random trays and angles:
+// the bitboard test and the plain one agree on everything, including the board and angles left.
+TEST(GameOver, BitboardsAgreeWithThePlainTestOnRandomBoards) {
+    std::mt19937 rng(20261224);
+    for (const ShapeCatalogue& shapes : {testing::fixtureShapes(), testing::shippedShapes()}) {
+        ASSERT_GE(shapes.size(), 39u);
+        for (int size : {10, 8}) {
+            const PlacementTable table(shapes, size);
+            for (int i = 0; i < 3000; ++i) {
+                BoardIds b;
+                b.rows = b.cols = size;
+                const double density = std::uniform_real_distribution<double>(0.3, 1.0)(rng);
+                for (int r = 0; r < size; ++r)
+                    for (int c = 0; c < size; ++c) {
+                        const bool taken = std::bernoulli_distribution(density)(rng);
+                        b.at(r, c) = taken ? 1 + static_cast<int>(rng() % 13) : (rng() % 8 == 0 ? kCellHint : 0);
+                    }
+                if (rng() % 4 == 0) {  // a gap along a line: few fits, often exactly one
+                    const int line = static_cast<int>(rng() % size);
+                    const int from = static_cast<int>(rng() % size), len = 1 + static_cast<int>(rng() % 5);
+                    for (int k = from; k < std::min(size, from + len); ++k)
+                        (rng() % 2 ? b.at(line, k) : b.at(k, line)) = 0;
+                }
+                std::array<TraySlot, 3> t{};
+                for (TraySlot& slot : t) {
+                    if (rng() % 5 != 0)
+                        slot = {true, static_cast<int>(rng() % shapes.size()), 90 * static_cast<int>(rng() % 4)};
+                }
+                const int spin = static_cast<int>(rng() % 2);
+                const int teach = rng() % 6 == 0 ? static_cast<int>(rng() % 4) : 4;
+                BoardIds plainBoard = b;
+                auto plainTray = t;
+                const GameOverResult want = testing::refCheckGameOver(plainBoard, plainTray, shapes, spin, teach);
+                const GameOverResult got = checkGameOver(b, t, table, spin, teach);
+                ASSERT_EQ(got.over, want.over) << "board " << i << " size " << size;
+                ASSERT_EQ(got.total, want.total) << i;
+                ASSERT_EQ(got.fits, want.fits) << i;
+                ASSERT_EQ(got.bright, want.bright) << i;
+                ASSERT_EQ(got.rotatedSlot, want.rotatedSlot) << i;
+                for (int k = 0; k < 3; ++k) {
+                    if (want.fits[k] > 0) {
+                        ASSERT_EQ(got.anchor[k], want.anchor[k]) << i << " slot " << k;
+                    }
+                }
+                ASSERT_EQ(got.clearedHints, want.clearedHints) << i;
+                ASSERT_EQ(got.hintCells, want.hintCells) << i;
+                ASSERT_EQ(b.id, plainBoard.id) << i;
+                for (int k = 0; k < 3; ++k) ASSERT_EQ(t[k].angle, plainTray[k].angle) << i;
+            }
+        }
+    }
 }
 
 }  // namespace

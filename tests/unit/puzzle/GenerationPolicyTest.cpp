@@ -129,24 +129,27 @@ States randomStates(std::mt19937& rng, int rows, int cols) {
     return s;
 }
 
-TEST(Policy, QuickTrialsChooseExactlyWhatThePlainTrialsChoose) {
-    const ShapeCatalogue shapes = fixtureShapes();
+TEST(Policy, BitboardTrialsChooseExactlyWhatThePlainTrialsChoose) {
     std::mt19937 rng(20261223);
     int boards = 0;
-    for (int size : {10, 8}) {
-        for (int i = 0; i < 1000; ++i, ++boards) {
-            const States start = randomStates(rng, size, size);
-            const bool special = i % 2 == 1;
-            States fast = start, plain = start;
-            const auto got = dealPolicyShapes(fast, shapes, special, size, size);
-            const auto want = testing::refDeal(plain, shapes, special, size, size);
-            ASSERT_EQ(got, want) << "board " << i << " size " << size;
-            ASSERT_EQ(fast, plain) << "reservations differ, board " << i;
-            // and one shape alone, including the ones only special deals use
-            States one = start;
-            const int s = static_cast<int>(rng() % shapes.size());
-            ASSERT_EQ(tryMove(start, shapes, s, size, size), testing::refTryMove(one, shapes, s, size, size));
-            ASSERT_EQ(one, start);  // the plain trials undo themselves
+    {  // the shipped catalogue has its own comparison (ShippedShapes)
+        const ShapeCatalogue shapes = fixtureShapes();
+        for (int size : {10, 8}) {
+            const PlacementTable table(shapes, size);
+            for (int i = 0; i < 1000; ++i, ++boards) {
+                const States start = randomStates(rng, size, size);
+                const bool special = i % 2 == 1;
+                States fast = start, plain = start;
+                const auto got = dealPolicyShapes(fast, table, special);
+                const auto want = testing::refDeal(plain, shapes, special, size, size);
+                ASSERT_EQ(got, want) << "board " << i << " size " << size;
+                ASSERT_EQ(fast, plain) << "reservations differ, board " << i;
+                // and one shape alone, including the ones only special deals use
+                States one = start;
+                const int s = static_cast<int>(rng() % shapes.size());
+                ASSERT_EQ(tryMove(start, table, s), testing::refTryMove(one, shapes, s, size, size));
+                ASSERT_EQ(one, start);  // the plain trials undo themselves
+            }
         }
     }
     EXPECT_EQ(boards, 2000);
