@@ -1,8 +1,10 @@
 # Thin front over CMake presets. `make play` and `make test` install what is missing first.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# How long each fuzz target runs in `make test` (all at once)
+FUZZ_SECONDS ?= 30
 
-.PHONY: all setup configure build play test test-release test-asan bench format clean
+.PHONY: all setup configure build play test test-release test-asan test-fuzz bench format clean
 
 all: build
 
@@ -27,6 +29,11 @@ test-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+
+test-fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.5; done

@@ -18,6 +18,8 @@ PACKAGES=(
   openjdk-17-jdk-headless
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets (libFuzzer and the sanitizer runtimes come with clang's runtime package)
+  clang libclang-rt-14-dev
 )
 
 missing=()
