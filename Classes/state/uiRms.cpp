@@ -1,6 +1,8 @@
 #include "state/uiRms.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "extension/RecordStore.h"
 #include "state/ByteIO.h"
@@ -311,11 +313,33 @@ bool uiRms::writeRMS() {
     return true;
 }
 
+namespace {
+
+// Older round records read at launch, removed once "game_data3" holds what they held. They are
+// never written over a "game_data3" before it is read: the newest version wins.
+std::vector<std::string>& recordsAwaitingRemoval() {
+    static std::vector<std::string> records;
+    return records;
+}
+
+void readOlderRecord(const char* record) {
+    recordsAwaitingRemoval().push_back(record);
+}
+
+}  // namespace
+
 bool uiRms::saveData() {
     if (uiData::gridData_.empty()) {
         return false;
     }
-    return RecordStore::writeRecord(kRoundRecord, roundBytes());
+    if (!RecordStore::writeRecord(kRoundRecord, roundBytes())) {
+        return false;
+    }
+    for (const auto& record : recordsAwaitingRemoval()) {
+        RecordStore::deleteFile(record);
+    }
+    recordsAwaitingRemoval().clear();
+    return true;
 }
 
 void uiRms::loadDataOld() {
@@ -330,10 +354,7 @@ void uiRms::loadDataOld() {
     }
     readRoundTail(r, 0);
     uiData::resetGameData();
-    // the old record goes only once its content is safe in the new one
-    if (saveData()) {
-        RecordStore::deleteFile(kRoundRecordV0);
-    }
+    readOlderRecord(kRoundRecordV0);
 }
 
 void uiRms::loadData() {
@@ -343,9 +364,7 @@ void uiRms::loadData() {
     }
     readRoundBytes(bytes, 1);
     uiData::resetGameData();
-    if (saveData()) {
-        RecordStore::deleteFile(kRoundRecordV1);
-    }
+    readOlderRecord(kRoundRecordV1);
 }
 
 void uiRms::loadData2() {
@@ -354,15 +373,27 @@ void uiRms::loadData2() {
         return;
     }
     readRoundBytes(bytes, 2);
-    if (saveData()) {
-        RecordStore::deleteFile(kRoundRecordV2);
-    }
+    readOlderRecord(kRoundRecordV2);
 }
 
 void uiRms::loadData3() {
     std::string bytes;
-    if (!RecordStore::readRecord(kRoundRecord, bytes)) {
+    auto& older = recordsAwaitingRemoval();
+    if (RecordStore::readRecord(kRoundRecord, bytes)) {
+        readRoundBytes(bytes, 3);
+        // what the older records held is already in the newer one
+        for (const auto& record : older) {
+            RecordStore::deleteFile(record);
+        }
+        older.clear();
         return;
     }
-    readRoundBytes(bytes, 3);
+    // "game_data" and "game_data2" are converted now; a "game_data1" alone writes nothing and
+    // waits for the next save point
+    const bool convertNow = std::any_of(older.begin(), older.end(), [](const std::string& r) {
+        return r == kRoundRecordV0 || r == kRoundRecordV2;
+    });
+    if (convertNow) {
+        saveData();
+    }
 }

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <array>
+
 #include "StateFixture.h"
 #include "extension/RecordStore.h"
 #include "state/uiRms.h"
@@ -37,7 +39,9 @@ std::string profileFixture() {
 struct RoundFields {
     int cells = 100;
     int version = 3;
-    int cellValue = 5;  // written at cell index 23, every other cell -1
+    int cellValue = 5;  // written at cell index 23
+    int otherCells = -1;
+    std::array<int32_t, 3> tray{3, -2, 8};
     int curScore = 321;
     int spliceLevel = 57;
     int tipNum = 2;
@@ -50,8 +54,8 @@ struct RoundFields {
 std::string roundFixture(const RoundFields& f) {
     Bytes b;
     const int cells = f.version == 0 ? 64 : f.cells;
-    for (int i = 0; i < cells; ++i) b.i32(i == 23 ? f.cellValue : -1);
-    b.i32(3).i32(-2).i32(8);                      // tray
+    for (int i = 0; i < cells; ++i) b.i32(i == 23 ? f.cellValue : f.otherCells);
+    for (int32_t piece : f.tray) b.i32(piece);
     for (int i = 0; i < 12; ++i) b.i32(100 + i);  // newModeScore
     b.bytes(6, 1).bytes(6, 0);                    // isFirstCreateNewMode
     b.i32(f.curScore);
@@ -194,7 +198,6 @@ TEST_F(SaveFiles, Version1AndVersion0FilesKeepEverythingButTheRound) {
         const std::string name = version == 0 ? "game_data" : "game_data1";
         writeBytes(recordFile(name), roundFixture(f));
         uiData::getInstance();
-        EXPECT_FALSE(exists(recordFile(name)));
         for (const auto& row : uiData::gridData_) {
             for (int v : row) ASSERT_EQ(v, -1);
         }
@@ -203,13 +206,68 @@ TEST_F(SaveFiles, Version1AndVersion0FilesKeepEverythingButTheRound) {
         EXPECT_EQ(uiData::userName, "Ann");
         EXPECT_EQ(uiData::beyondCount, 4);
         EXPECT_EQ(uiData::spliceLevel, 0) << "older files carry no splice progress";
-        // converted content is safe on disk before the old file goes
+        if (version == 1) {
+            // converting writes nothing; the old record stays until the next save point
+            EXPECT_FALSE(exists(recordFile("game_data3")));
+            EXPECT_TRUE(exists(recordFile(name)));
+            ASSERT_TRUE(uiRms::saveData());
+        }
+        EXPECT_FALSE(exists(recordFile(name)));
+        // the content is safe on disk once the old file is gone
         uiData::destroyInstance();
         uiData::restoreDefaults();
         uiData::getInstance();
         EXPECT_EQ(uiData::userName, "Ann");
         EXPECT_EQ(uiData::curScore, 321);
     }
+}
+
+TEST_F(SaveFiles, TheNewestRoundFileWinsOverOlderOnesBesideIt) {
+    RoundFields current;
+    current.name = "New";
+    current.curScore = 333;
+    current.spliceLevel = 12;
+    current.tipNum = 3;
+    current.tray = {4, 5, 6};
+    current.otherCells = 2;  // a full board
+    const std::string newest = roundFixture(current);
+    for (int version : {0, 1, 2}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        uiData::destroyInstance();
+        uiData::restoreDefaults();
+        RoundFields old;
+        old.version = version;
+        old.name = "Old";
+        old.curScore = 111;
+        const std::string name = "game_data" + (version == 0 ? std::string() : std::to_string(version));
+        writeBytes(recordFile(name), roundFixture(old));
+        writeBytes(recordFile("game_data3"), newest);
+        uiData::getInstance();
+        EXPECT_EQ(uiData::userName, "New");
+        EXPECT_EQ(uiData::curScore, 333);
+        EXPECT_EQ(uiData::spliceLevel, 12);
+        EXPECT_EQ(uiData::spliceTipNum, 3);
+        EXPECT_EQ(uiData::waitGroupData_, (std::vector<int>{4, 5, 6}));
+        EXPECT_EQ(uiData::gridData_[9][9], 2);
+        EXPECT_EQ(readBytes(recordFile("game_data3")), newest) << "nothing written over it";
+        EXPECT_FALSE(exists(recordFile(name))) << "the superseded file goes";
+    }
+
+    // two older files without a current one: the newer of them wins
+    uiData::destroyInstance();
+    uiData::restoreDefaults();
+    std::filesystem::remove(recordFile("game_data3"));
+    writeBytes(recordFile("game_data"), roundFixture({.version = 0, .curScore = 111, .name = "Old"}));
+    writeBytes(recordFile("game_data2"), roundFixture({.version = 2, .curScore = 222, .name = "Two"}));
+    uiData::getInstance();
+    EXPECT_EQ(uiData::userName, "Two");
+    EXPECT_EQ(uiData::gridData_[2][3], 5);
+    EXPECT_FALSE(exists(recordFile("game_data")));
+    EXPECT_FALSE(exists(recordFile("game_data2")));
+    uiData::destroyInstance();
+    uiData::restoreDefaults();
+    uiData::getInstance();
+    EXPECT_EQ(uiData::curScore, 222);
 }
 
 TEST_F(SaveFiles, OldestFileCutAfterItsGridIsNotConverted) {
