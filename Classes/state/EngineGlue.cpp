@@ -86,6 +86,12 @@ std::tm localTime() {
     return out;
 }
 
+int64_t localMidnight() {
+    engine::LocalDateTime midnight = engine::Clock::localTime();
+    midnight.hour = midnight.minute = midnight.second = 0;
+    return engine::Clock::unixTimeOf(midnight);
+}
+
 }  // namespace glue
 
 namespace glue::testing {

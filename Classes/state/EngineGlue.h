@@ -38,5 +38,7 @@ void setString(const std::string& key, const std::string& value);
 // Clock: seconds since the Unix epoch and the local calendar time.
 int64_t now();
 std::tm localTime();
+// The local date's midnight, by the calendar of the clock's zone.
+int64_t localMidnight();
 
 }  // namespace glue

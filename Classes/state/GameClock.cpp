@@ -7,7 +7,6 @@ int64_t GameClock::now() { return glue::now(); }
 std::tm GameClock::localTime() { return glue::localTime(); }
 
 int64_t GameClock::localMidnight() {
-    // back from now by the time of day, in the clock's own zone
-    const std::tm t = glue::localTime();
-    return glue::now() - (t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec);
+    // from the calendar, not back by the time of day: that is an hour off on clock-change days
+    return glue::localMidnight();
 }

@@ -24,6 +24,9 @@ public:
     static double nowPrecise();
     static LocalDateTime localTime();
     static LocalDateTime localTimeAt(std::int64_t unixSeconds);
+    // The moment a local date and time names, by the calendar of the clock's zone (so a
+    // day that changes its clock is 23 or 25 hours long). Weekday and year day are not read.
+    static std::int64_t unixTimeOf(const LocalDateTime& local);
 
     static void set(double unixSeconds);
     static void advance(double seconds);

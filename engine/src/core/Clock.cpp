@@ -75,6 +75,25 @@ LocalDateTime Clock::localTimeAt(std::int64_t unixSeconds) {
     return fromTm(tm);
 }
 
+std::int64_t Clock::unixTimeOf(const LocalDateTime& local) {
+    std::optional<int> offset;
+    {
+        ClockState& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        offset = s.utcOffset;
+    }
+    std::tm tm{};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
+    if (offset) return static_cast<std::int64_t>(timegm(&tm)) - *offset;
+    tm.tm_isdst = -1;  // let the zone's rules say whether summer time applies
+    return static_cast<std::int64_t>(mktime(&tm));
+}
+
 void Clock::set(double unixSeconds) {
     ClockState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);

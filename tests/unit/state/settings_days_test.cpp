@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "StateFixture.h"
 #include "state/DayCounters.h"
@@ -46,6 +48,61 @@ TEST_F(Days, TodayPlayTimesCountsTheDaysEarlierStarts) {
     checkTodayPlayTimes();
     EXPECT_EQ(todayPlayTimes, 2) << "third start of the day";
     EXPECT_EQ(Settings::getInt(SettingsKeys::kLastMainPlayTimes, -1), 2);
+}
+
+// The system's zone for one test, put back afterwards.
+class InZone {
+public:
+    explicit InZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+        engine::Clock::setUtcOffset(std::nullopt);
+    }
+    ~InZone() {
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        engine::Clock::setUtcOffset(0);
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(Days, ClockChangeDaysKeepOneMarkerAllDay) {
+    InZone newYork("America/New_York");
+    struct Case {
+        const char* day;
+        int64_t midnight, beforeChange, afterChange;  // UTC
+    };
+    const std::vector<Case> cases = {
+        // 00:00 EST; 01:30 EST, then 10:00 EDT
+        {"2026-03-08", localSeconds(2026, 3, 8, 5), localSeconds(2026, 3, 8, 6, 30), localSeconds(2026, 3, 8, 14)},
+        // 00:00 EDT; 01:30 EDT, then 10:00 EST
+        {"2026-11-01", localSeconds(2026, 11, 1, 4), localSeconds(2026, 11, 1, 5, 30), localSeconds(2026, 11, 1, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        Settings::setInt(SettingsKeys::kLastMainPlayTimes, 7);
+        setNow(c.beforeChange);
+        checkTodayPlayTimes();
+        EXPECT_EQ(todayPlayTimes, 0);
+        EXPECT_EQ(Settings::getInt("veryverygoodLAST_MAIN_PLAY_TIME", 0), static_cast<int>(c.midnight));
+        setNow(c.afterChange);
+        checkTodayPlayTimes();
+        EXPECT_EQ(todayPlayTimes, 1) << "the second start of the same day";
+        EXPECT_EQ(Settings::getInt("veryverygoodLAST_MAIN_PLAY_TIME", 0), static_cast<int>(c.midnight));
+    }
+    // the short day ends at the next local midnight
+    setNow(localSeconds(2026, 3, 9, 3, 59, 59));  // 23:59:59 EDT on the 8th
+    EXPECT_FALSE(Tools::isToday("_MAIN_GIFT_", true));
+    EXPECT_EQ(Settings::getInt("veryverygood_MAIN_GIFT_", 0), static_cast<int>(cases[0].midnight));
+    setNow(localSeconds(2026, 3, 9, 4));  // 00:00 EDT on the 9th
+    EXPECT_FALSE(Tools::isToday("_MAIN_GIFT_", true));
+    EXPECT_EQ(Settings::getInt("veryverygood_MAIN_GIFT_", 0), static_cast<int>(localSeconds(2026, 3, 9, 4)));
 }
 
 TEST_F(Days, CurrentWeekFollowsTheFirstMondayRule) {
