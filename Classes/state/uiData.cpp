@@ -32,16 +32,16 @@ std::unique_ptr<uiData>& instanceSlot() {
 }  // namespace
 
 std::array<int, 150> uiData::defaultProfileTable263() {
-    // 25 groups of (A triple, B triple): A = (1,1,1) then (1,1,0); B = (1,5,0) then zeros.
+    // 25 groups interleaving an A and a B triple as A0, B0, A1, B1, A2, B2;
+    // A = (1,1,1) then (1,1,0), B = (1,5,0) then zeros
     std::array<int, 150> a{};
     for (int g = 0; g < 25; ++g) {
-        int* p = &a[g * 6];
-        p[0] = 1;
-        p[1] = 1;
-        p[2] = g == 0 ? 1 : 0;
-        p[3] = g == 0 ? 1 : 0;
-        p[4] = g == 0 ? 5 : 0;
-        p[5] = 0;
+        const std::array<int, 3> tableA{1, 1, g == 0 ? 1 : 0};
+        const std::array<int, 3> tableB{g == 0 ? 1 : 0, g == 0 ? 5 : 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            a[g * 6 + 2 * k] = tableA[k];
+            a[g * 6 + 2 * k + 1] = tableB[k];
+        }
     }
     return a;
 }

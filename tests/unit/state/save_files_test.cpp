@@ -24,8 +24,9 @@ std::string profileFixture() {
     b.u8(0).u8(0).i32(0);                         // 57, 58, 59
     b.i32(1).ints(24, 0);                         // 63
     b.i32(3).i32(1).ints(23, 0);                  // 163
-    b.i32(1).i32(1).i32(1).i32(1).i32(5).i32(0);  // 263: A0, B0
-    for (int g = 1; g < 25; ++g) b.i32(1).i32(1).i32(0).ints(3, 0);
+    // 263: A (1,1,1) and B (1,5,0) interleaved as A0, B0, A1, B1, A2, B2; then A (1,1,0), B zeros
+    b.i32(1).i32(1).i32(1).i32(5).i32(1).i32(0);
+    for (int g = 1; g < 25; ++g) b.i32(1).i32(0).i32(1).i32(0).i32(0).i32(0);
     b.ints(16, 0).ints(16, 0).ints(5, 0);         // 863, 927, 991
     b.i32(198);                                   // 1011
     b.i32(1).i32(0).i32(0).i32(2).i32(0).i32(0).i32(10).i32(0).i32(0);  // 1015
@@ -138,6 +139,7 @@ TEST_F(SaveFiles, ProfileMatchesTheHandBuiltLayoutBothWays) {
     std::string odd = profileFixture();
     odd.replace(1011, 4, Bytes().i32(-77).b);
     odd[57] = 9;
+    odd.replace(263 + 4 * 7, 4, Bytes().i32(42).b);  // inside the interleaved tables
     writeBytes(recordFile("engine_ui_rms"), odd);
     uiRms::readRMS();
     EXPECT_EQ(uiRms::profileBytes(), odd);
