@@ -21,7 +21,7 @@ namespace {
 constexpr int kGhostZ = 1009;
 constexpr int kRewardZ = 1008;
 constexpr const char* kVideoPlacement = "freevideo";
-constexpr int kLastLevel = 399;
+constexpr int kLastLevel = kSpliceLevelCount - 1;
 
 engine::Vec2 worldAnchorOf(engine::Node* node) {
     if (node == nullptr) return {};

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The splice levels the game ships; saved progress is an index below it.
+inline constexpr int kSpliceLevelCount = 400;
+
 struct SpliceLevelData {
     int32_t Width_ = 0;
     int32_t Height_ = 0;

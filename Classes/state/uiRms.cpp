@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "extension/RecordStore.h"
@@ -64,6 +65,17 @@ int cellsThatWrote(const std::string& bytes, int version, int currentCells) {
     }
     return 0;
 }
+
+// A saved value outside what the game can show is brought into range, with a log line; the
+// next save writes the corrected value.
+int inRange(int value, int lo, int hi, const char* what) {
+    const int kept = std::clamp(value, lo, hi);
+    if (kept != value) {
+        glue::log("saved %s %d out of range, read as %d", what, value, kept);
+    }
+    return kept;
+}
+constexpr int kNoLimit = std::numeric_limits<int>::max();
 
 void writeRound(ByteWriter& w) {
     for (const auto& row : uiData::gridData_) {
@@ -135,12 +147,12 @@ void readRoundTail(ByteReader& r, int version) {
     for (auto& b : uiData::isFirstCreateNewMode) {
         b = r.getBool();
     }
-    uiData::curScore = r.getInt();
+    uiData::curScore = inRange(r.getInt(), 0, kNoLimit, "score");
     if (version >= 2) {
-        uiData::spliceLevel = r.getInt();
+        uiData::spliceLevel = inRange(r.getInt(), 0, kSpliceLevelCount - 1, "splice level");
     }
     if (version >= 3) {
-        uiData::spliceTipNum = r.getInt();
+        uiData::spliceTipNum = inRange(r.getInt(), 0, kNoLimit, "tip count");
     }
     uiData::firstGame = r.getBool();
     const size_t before = r.remaining();
@@ -236,10 +248,13 @@ void uiRms::readProfileBytes(const std::string& bytes) {
     ByteReader r(bytes);
     uiData::teachIndex = r.getInt();
     getInts(r, uiData::scoreTop);
+    for (int& score : uiData::scoreTop) {
+        score = inRange(score, 0, kNoLimit, "record score");
+    }
     uiData::firstRate = r.getBool();
     uiData::winCount = r.getInt();
-    uiData::highScore = r.getInt();
-    uiData::weekhighScore = r.getInt();
+    uiData::highScore = inRange(r.getInt(), 0, kNoLimit, "best score");
+    uiData::weekhighScore = inRange(r.getInt(), 0, kNoLimit, "weekly best score");
     uiData::profileReserved41 = r.getInt();
     uiData::profileReserved45 = r.getInt();
     uiData::loginDays = r.getInt();

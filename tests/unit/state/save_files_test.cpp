@@ -272,6 +272,58 @@ TEST_F(SaveFiles, TheNewestRoundFileWinsOverOlderOnesBesideIt) {
     EXPECT_EQ(uiData::curScore, 222);
 }
 
+TEST_F(SaveFiles, SavedValuesOutOfRangeAreBroughtIntoRangeWhenRead) {
+    struct Case {
+        int spliceLevel, tips, curScore;
+        int wantLevel, wantTips, wantScore;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {100000, -5, -9, 399, 0, 0,
+         {"saved splice level 100000 out of range, read as 399", "saved tip count -5 out of range, read as 0",
+          "saved score -9 out of range, read as 0"}},
+        {-1, 7, 0, 0, 7, 0, {"saved splice level -1 out of range, read as 0"}},
+        {399, 0, 12, 399, 0, 12, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.spliceLevel));
+        uiData::destroyInstance();
+        uiData::restoreDefaults();
+        clearLog();
+        writeBytes(recordFile("game_data3"),
+                   roundFixture({.curScore = c.curScore, .spliceLevel = c.spliceLevel, .tipNum = c.tips}));
+        uiData::getInstance();
+        EXPECT_EQ(uiData::spliceLevel, c.wantLevel);
+        EXPECT_EQ(uiData::spliceTipNum, c.wantTips);
+        EXPECT_EQ(uiData::curScore, c.wantScore);
+        for (const auto& line : c.lines) {
+            EXPECT_TRUE(logged(line)) << line;
+        }
+        if (c.lines.empty()) {
+            EXPECT_FALSE(loggedContaining("out of range"));
+        }
+    }
+
+    // a damaged profile's negative scores
+    std::string profile = profileFixture();
+    profile.replace(4 + 4 * 2, 4, Bytes().i32(-3).b);  // scoreTop[2]
+    profile.replace(33, 4, Bytes().i32(-1234).b);      // highScore
+    profile.replace(37, 4, Bytes().i32(-99).b);        // weekhighScore
+    writeBytes(recordFile("engine_ui_rms"), profile);
+    clearLog();
+    uiRms::readRMS();
+    EXPECT_EQ(uiData::scoreTop[0], 77);
+    EXPECT_EQ(uiData::scoreTop[2], 0);
+    EXPECT_EQ(uiData::highScore, 0);
+    EXPECT_EQ(uiData::weekhighScore, 0);
+    EXPECT_TRUE(logged("saved best score -1234 out of range, read as 0"));
+    EXPECT_TRUE(logged("saved weekly best score -99 out of range, read as 0"));
+    EXPECT_TRUE(logged("saved record score -3 out of range, read as 0"));
+    std::string corrected = profile;
+    for (size_t off : {12u, 33u, 37u}) corrected.replace(off, 4, Bytes().i32(0).b);
+    EXPECT_EQ(uiRms::profileBytes(), corrected) << "the next save writes the corrected values";
+}
+
 TEST_F(SaveFiles, OldestFileCutAfterItsGridIsNotConverted) {
     std::string grid = roundFixture({.version = 0}).substr(0, 256);
     writeBytes(recordFile("game_data"), grid);
