@@ -17,6 +17,11 @@ public:
     // paths (so the last is searched first); the dependency's folders come before them.
     std::vector<std::string> folders(const std::string& language) const;
 
+    // A dependency cycle stops at the class already being walked, with a log line.
     void enable(const std::string& language);
     void disable(const std::string& language);
+
+private:
+    bool walking_ = false;  // enable or disable is running on this class
+    bool enterWalk(const char* what);
 };

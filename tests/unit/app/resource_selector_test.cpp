@@ -55,6 +55,25 @@ TEST_F(Resources, ADependencyIsSearchedAfterTheClassItself) {
                                "RS/common/lang/", "RS/common", "res"}));
 }
 
+TEST_F(Resources, ADependencyCycleStopsAtTheClassAlreadyBeingWalked) {
+    const char* cycle = R"({
+      "classes": ["JEWEL", "TT"],
+      "class": "JEWEL",
+      "common": {"lang": "", "dep": ""},
+      "JEWEL": {"lang": "en", "dep": "TT"},
+      "TT": {"lang": "", "dep": "JEWEL"}
+    })";
+    ResourceSelector sel(cycle);
+    EXPECT_TRUE(logged("resource class JEWEL depends on itself, enabling stops there"));
+    EXPECT_EQ(paths(), stored({"RS/JEWEL/lang/", "RS/JEWEL/lang/en", "RS/JEWEL", "RS/TT/lang/", "RS/TT",
+                               "RS/common/lang/", "RS/common", "res"}));
+    sel.selectClass("TT", "de");
+    EXPECT_TRUE(logged("resource class JEWEL depends on itself, disabling stops there"));
+    EXPECT_TRUE(logged("resource class TT depends on itself, enabling stops there"));
+    EXPECT_EQ(paths(), stored({"RS/TT/lang/de", "RS/TT/lang/", "RS/TT", "RS/JEWEL/lang/de", "RS/JEWEL/lang/en",
+                               "RS/JEWEL", "RS/common/lang/de", "RS/common/lang/", "RS/common", "res"}));
+}
+
 TEST_F(Resources, StoredChoiceIsResumedAndAnUnknownClassFallsBack) {
     Settings::setString("__res_class__", "B");
     Settings::setString("__res_lang__", "de");
