@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include "engine/Log.h"
@@ -46,7 +48,20 @@ int PlistValue::asInt(int fallback) const {
     if (type_ == Type::kNone || type_ == Type::kDict || type_ == Type::kArray || type_ == Type::kData) {
         return fallback;
     }
-    return static_cast<int>(asDouble(fallback));
+    const double d = asDouble(fallback);
+    // casting a number outside the int range is undefined; a file may hold 1e999 or nan
+    int kept = 0;
+    if (std::isnan(d)) {
+        kept = fallback;
+    } else if (d >= 2147483648.0) {
+        kept = std::numeric_limits<int>::max();
+    } else if (d <= -2147483649.0) {
+        kept = std::numeric_limits<int>::min();
+    } else {
+        return static_cast<int>(d);
+    }
+    log("plist number %s is outside the int range, read as %d", text_.c_str(), kept);
+    return kept;
 }
 
 bool PlistValue::asBool(bool fallback) const {

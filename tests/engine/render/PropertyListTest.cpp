@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
 #include "engine/render/ParticleConfig.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/SpriteSheetData.h"
@@ -68,6 +72,31 @@ TEST(PropertyListTest, ReadsNestedValuesOfEveryType) {
     // Absent keys read as the fallback rather than failing.
     EXPECT_EQ(root["missing"].asInt(7), 7);
     EXPECT_EQ(root["name"]["deeper"].asString(), "");
+}
+
+TEST(PropertyListTest, NumbersOutsideTheIntRangeAreClampedWithALogLine) {
+    struct Case {
+        const char* xml;
+        int want;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"<real>1e999</real>", 2147483647, true},
+        {"<real>-1e999</real>", -2147483647 - 1, true},
+        {"<real>3000000000</real>", 2147483647, true},
+        {"<real>nan</real>", 9, true},  // no number at all: the caller's fallback
+        {"<real>2147483647.5</real>", 2147483647, false},
+        {"<real>-2147483648.9</real>", -2147483647 - 1, false},
+        {"<integer>-42</integer>", -42, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        LogCapture log;
+        const PlistValue root =
+            PlistReader::parse(std::string("<plist><dict><key>n</key>") + c.xml + "</dict></plist>");
+        EXPECT_EQ(root["n"].asInt(9), c.want);
+        EXPECT_EQ(log.contains("is outside the int range"), c.logged);
+    }
 }
 
 TEST(PropertyListTest, RejectsTextThatIsNoPropertyList) {
