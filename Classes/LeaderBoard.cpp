@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/HostBridge.h"
@@ -102,14 +103,41 @@ bool readUserId(const rapidjson::Document& doc, std::string& out) {
     return false;
 }
 
-void handleResponse(const std::string& path, const engine::net::HttpResponse& response,
+void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+    if (what.empty()) return;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// "http://user@host:port/path" -> "host" ("[::1]" keeps its brackets off too).
+std::string hostOf(const std::string& baseUrl) {
+    size_t begin = baseUrl.find("://");
+    begin = begin == std::string::npos ? 0 : begin + 3;
+    const size_t end = baseUrl.find('/', begin);
+    std::string authority = baseUrl.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        return authority.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return authority.substr(0, authority.find(':'));
+}
+
+void handleResponse(const std::string& path, const std::string& baseUrl, const engine::net::HttpResponse& response,
                     const std::function<void(const rapidjson::Document&)>& onSuccess,
                     const std::function<void()>& onFailure) {
     auto fail = [&] {
         if (onFailure) onFailure();
     };
     if (!response.completed()) {
-        engine::log("request %s fails with error %s", path.c_str(), response.error.c_str());
+        engine::log("request %s fails with error %s", path.c_str(),
+                    maskedServerError(response.error, baseUrl).c_str());
+        return fail();
+    }
+    // a body that claims success does not outweigh the status line
+    if (response.status < 200 || response.status > 299) {
+        engine::log("request %s fails with error http %ld", path.c_str(), response.status);
         return fail();
     }
     if (response.body.empty()) {
@@ -143,7 +171,6 @@ void handleResponse(const std::string& path, const engine::net::HttpResponse& re
             what += " " + std::to_string(status->value.GetInt());
         else
             what += " not a number";
-        if (response.status != 200) what += ", http " + std::to_string(response.status);
         engine::log("request %s fails with error %s", path.c_str(), what.c_str());
     }
     fail();
@@ -239,6 +266,18 @@ std::string maskedQuery(const std::string& query) {
     return out;
 }
 
+std::string maskedServerError(const std::string& error, const std::string& baseUrl) {
+    static const char* const kMask = "<leaderboard>";
+    std::string out = error;
+    replaceAll(out, baseUrl, kMask);
+    replaceAll(out, hostOf(baseUrl), kMask);
+    // curl may name the address it resolved rather than the one configured
+    static const std::regex ipv4(R"(\b\d{1,3}(\.\d{1,3}){3}\b)");
+    static const std::regex port(R"(\bport \d+)");
+    out = std::regex_replace(out, ipv4, kMask);
+    return std::regex_replace(out, port, "port ***");
+}
+
 std::string requestToken(const std::string& userId, const std::string& word, const std::string& appId,
                          const std::string& uuid, const std::string& stamp) {
     return encoding::md5Hex(userId + word + appId + uuid + stamp);
@@ -263,9 +302,9 @@ void serverRequest(const std::string& path, const RequestParams& params,
     request.timeoutMs = s.timeoutMs;
     request.caFile = s.caFile;
     engine::net::HttpClient::shared().post(
-        std::move(request), [path, onSuccess = std::move(onSuccess),
+        std::move(request), [path, baseUrl = s.baseUrl, onSuccess = std::move(onSuccess),
                              onFailure = std::move(onFailure)](const engine::net::HttpResponse& response) {
-            handleResponse(path, response, onSuccess, onFailure);
+            handleResponse(path, baseUrl, response, onSuccess, onFailure);
         });
 }
 

@@ -64,6 +64,9 @@ using RequestParams = std::vector<std::pair<std::string, std::string>>;
 std::string buildQuery(const RequestParams& params, const std::set<std::string>& preEncoded = {});
 // The query as logged: the token's value masked.
 std::string maskedQuery(const std::string& query);
+// A transport error as logged: the server's host, any IPv4 address and port numbers masked,
+// since the address is a setting and curl's texts name it.
+std::string maskedServerError(const std::string& error, const std::string& baseUrl);
 // md5(user_id + word + app_id + uuid + stamp).
 std::string requestToken(const std::string& userId, const std::string& word, const std::string& appId,
                          const std::string& uuid, const std::string& stamp);

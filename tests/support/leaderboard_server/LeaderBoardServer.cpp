@@ -208,6 +208,8 @@ std::string LeaderBoardServer::respond(const Received& request, bool& silent) {
             return {};
         case Reply::NoUserId:
             return httpReply(200, R"({"status":1})");
+        case Reply::ErrorClaimingSuccess:
+            return httpReply(503, R"({"status":1,"data":")" + playerId_ + "\"}");
     }
     return {};
 }

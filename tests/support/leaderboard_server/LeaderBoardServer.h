@@ -24,6 +24,7 @@ public:
         ServerError,  // 500 with no body
         Silent,       // accepts the request and never answers
         NoUserId,     // status 1 without "data"
+        ErrorClaimingSuccess,  // 503 whose body still says status 1
     };
 
     struct Received {

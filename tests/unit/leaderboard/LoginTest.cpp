@@ -114,7 +114,8 @@ TEST_F(LoginTest, EveryFailureOfTheIdRequestEndsWithMinusOne) {
                                  std::to_string(int(rapidjson::kParseErrorObjectMissName)) +
                                  "\ndata {status: oops"},
         {Reply::Empty, "request /User/myid fails with unknown error"},
-        {Reply::ServerError, "request /User/myid fails with unknown error"},
+        {Reply::ServerError, "request /User/myid fails with error http 500"},
+        {Reply::ErrorClaimingSuccess, "request /User/myid fails with error http 503"},
         {Reply::Silent, ""},
         {Reply::NoUserId, "request /User/myid fails with error no player id in the response"},
     };
@@ -138,7 +139,8 @@ TEST_F(LoginTest, EveryFailureOfTheIdRequestEndsWithMinusOne) {
 }
 
 TEST_F(LoginTest, FailureToStoreTheProfileEndsWithMinusTwo) {
-    for (Reply reply : {Reply::Fail, Reply::Msg, Reply::Unparseable, Reply::Empty, Reply::Silent}) {
+    for (Reply reply :
+         {Reply::Fail, Reply::Msg, Reply::Unparseable, Reply::Empty, Reply::Silent, Reply::ErrorClaimingSuccess}) {
         SCOPED_TRACE(int(reply));
         server.setReply("/Appdata/commit", reply);
         host->clearCalls();
@@ -158,8 +160,18 @@ TEST_F(LoginTest, AWrongSigningWordIsRefusedByTheServer) {
 }
 
 TEST_F(LoginTest, UnreachableOrUnconfiguredServerEndsWithMinusOne) {
+    const std::string address = server.baseUrl();
+    const std::string port = address.substr(address.rfind(':') + 1);
     server.stop();
     EXPECT_EQ(runLogin(), std::optional<bool>(false));
+    // curl's own text names the address; the log does not
+    bool failureLogged = false;
+    for (const auto& line : logs()) {
+        EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
+        EXPECT_EQ(line.find(port), std::string::npos) << line;
+        failureLogged = failureLogged || line.rfind("request /User/myid fails with error ", 0) == 0;
+    }
+    EXPECT_TRUE(failureLogged);
     zelk::LeaderBoard::clearSettings();
     EXPECT_EQ(runLogin(), std::optional<bool>(false));
     EXPECT_EQ(toasts(), (std::vector<std::string>{"Can not connect to leader board server : -1",
@@ -210,4 +222,23 @@ TEST_F(LoginTest, UnsetSettingsAreLookedForInTheEnvironmentThenTheWritableDirect
     std::ofstream(queue.harness.writableDir() + "leaderboard.json") << good;
     zelk::LeaderBoard::clearSettings();
     EXPECT_EQ(runLogin(), std::optional<bool>(true));
+}
+
+TEST(LeaderBoardLog, TransportErrorsLoseTheServerAddress) {
+    const struct {
+        std::string error, baseUrl, logged;
+    } cases[] = {
+        {"Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server", "http://127.0.0.1:9",
+         "Failed to connect to <leaderboard> port *** after 0 ms: Couldn't connect to server"},
+        {"Could not resolve host: scores.example.net", "https://scores.example.net/api",
+         "Could not resolve host: <leaderboard>"},
+        {"Failed to connect to scores.example.net port 443 after 3 ms: Connection refused",
+         "https://user@scores.example.net:443", "Failed to connect to <leaderboard> port *** after 3 ms: Connection refused"},
+        {"Failed to connect to ::1 port 8080 after 0 ms", "http://[::1]:8080",
+         "Failed to connect to <leaderboard> port *** after 0 ms"},
+        {"Connection timed out after 10001 milliseconds", "http://10.0.0.7:80",
+         "Connection timed out after 10001 milliseconds"},
+        {"connect to 10.1.2.3 failed", "https://board.example.org", "connect to <leaderboard> failed"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zelk::maskedServerError(c.error, c.baseUrl), c.logged) << c.error;
 }
