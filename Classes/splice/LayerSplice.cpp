@@ -39,7 +39,7 @@ constexpr float kTrayHit = 100.f;  // half the side of the square a tray piece a
 LayerSplice* g_dumped = nullptr;
 
 float pitch() {
-    return uiData::engineSpaceW;
+    return kSplicePitch;
 }
 
 SpliceObjJewel* boardCell(int row, int col) {

@@ -78,6 +78,7 @@ public:
     bool isFinished() const { return finished; }
     bool isDragging() const { return dragging; }
     engine::Node* tipButton() const { return tip_; }
+    engine::Node* trayImage() const { return tray_; }
     engine::Node* successDialog() const;
 
     SpliceLevelData curLevel;

@@ -63,7 +63,7 @@ bool LayerSplice::showTipMode() {
 
     const SpliceCellOffset first = state.cells.front();
     const SplicePoint target =
-        spliceCellCenter(uiData::engineStarX, uiData::engineStarY, uiData::engineSpaceW,
+        spliceCellCenter(uiData::engineStarX, uiData::engineStarY, kSplicePitch,
                          state.tip->y + first.row, state.tip->x + first.col);
     ghost->setPosition(engine::Vec2(target.x, target.y) - ghost->getJewelPosition());
     ghost->setRotation(-90.f);

@@ -8,6 +8,10 @@
 
 #include "splice/SpliceTypes.h"
 
+// The splice cells' pitch in design points. The cell pictures are drawn for it, and the splice
+// layout places the board for it, so it stays the same when the main board is 8 x 8.
+inline constexpr float kSplicePitch = 67.f;
+
 class SpliceBoard {
 public:
     static constexpr int kMaxSide = 11;

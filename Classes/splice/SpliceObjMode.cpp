@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/LayoutTimeline.h"
+#include "splice/SpliceBoard.h"
 #include "splice/SpliceObjJewel.h"
 #include "state/uiData.h"
 
@@ -75,8 +76,8 @@ bool SpliceObjMode::init(int shape, int color, short v) {
         engine::log("splice shape %d does not exist", shape);
         return false;
     }
-    const float w = uiData::engineSpaceW;
-    const float h = uiData::engineSpaceH;
+    const float w = kSplicePitch;
+    const float h = kSplicePitch;
     for (const RowColData& cell : shapes[static_cast<std::size_t>(shape)]) {
         engine::Node* node = takeCellNode();
         node->setOpacity(255);
@@ -101,8 +102,8 @@ engine::Vec2 SpliceObjMode::getJewelPosition() const {
 }
 
 bool SpliceObjMode::containsPoint(const engine::Vec2& p) const {
-    const float halfW = uiData::engineSpaceW / 2;
-    const float halfH = uiData::engineSpaceH / 2;
+    const float halfW = kSplicePitch / 2;
+    const float halfH = kSplicePitch / 2;
     for (engine::Node* cell : cells_) {
         const engine::Vec2 c = cell->getParent()->convertToWorldSpace(cell->getPosition());
         if (std::fabs(p.x - c.x) <= halfW && std::fabs(p.y - c.y) <= halfH) return true;
@@ -111,6 +112,6 @@ bool SpliceObjMode::containsPoint(const engine::Vec2& p) const {
 }
 
 void SpliceObjMode::setJewelsScale(float s) {
-    const float scale = uiData::engineCol == 8 ? s * 1.2f : s;
-    for (engine::Node* cell : cells_) cell->setScale(scale);
+    // the cells keep the splice pitch on the 8 x 8 variant too, so they are not enlarged there
+    for (engine::Node* cell : cells_) cell->setScale(s);
 }

@@ -13,10 +13,16 @@
 
 namespace splicetest {
 
-SpliceDriver::SpliceDriver(int level, int tips, bool render) {
-    harness_ = std::make_unique<testsupport::Harness>();
-    if (render) {
-        view_ = engine::GLViewHeadless::install(720, 1280);
+SpliceDriver::SpliceDriver(int level, int tips, bool render)
+    : SpliceDriver(SpliceDriverOptions{.level = level, .tips = tips, .render = render}) {}
+
+SpliceDriver::SpliceDriver(const SpliceDriverOptions& options) {
+    testsupport::HarnessOptions harnessOptions;
+    harnessOptions.frameSize = engine::Size(static_cast<float>(options.frameWidth),
+                                            static_cast<float>(options.frameHeight));
+    harness_ = std::make_unique<testsupport::Harness>(harnessOptions);
+    if (options.render) {
+        view_ = engine::GLViewHeadless::install(options.frameWidth, options.frameHeight);
         if (view_ != nullptr)
             view_->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
     }
@@ -24,9 +30,15 @@ SpliceDriver::SpliceDriver(int level, int tips, bool render) {
     host_ = std::make_shared<engine::ScriptedHost>();
     engine::setHostBackend(host_);
     ZelkSDK::reset();
+    smallBoard_ = options.smallBoard;
+    if (smallBoard_) {
+        // as the launch sets it when the host asks for the small board
+        uiData::engineRow = uiData::engineCol = 8;
+        uiData::engineSpaceW = uiData::engineSpaceH = 84.0f;
+    }
     uiData::getInstance();
-    uiData::spliceLevel = level;
-    uiData::spliceTipNum = tips;
+    uiData::spliceLevel = options.level;
+    uiData::spliceTipNum = options.tips;
     harness_->runScene(LayerSplice::createScene());
     harness_->step(10);
 }
@@ -35,6 +47,10 @@ SpliceDriver::~SpliceDriver() {
     harness_->runScene(nullptr);
     harness_->step(2);
     releaseSpliceBoardCells();
+    if (smallBoard_) {
+        uiData::engineRow = uiData::engineCol = 10;
+        uiData::engineSpaceW = uiData::engineSpaceH = 67.0f;
+    }
     engine::setHostBackend(nullptr);
     harness_.reset();
 }
@@ -51,7 +67,7 @@ LayerSplice* SpliceDriver::layer() const {
 void SpliceDriver::dragPiece(int i, int row, int col, engine::Vec2 offset) {
     LayerSplice* l = layer();
     SpliceObjMode* piece = l->piece(i);
-    const float pitch = uiData::engineSpaceW;
+    const float pitch = kSplicePitch;
     const SpliceCellOffset first = piece->shapeCells().front();
     const SplicePoint cell =
         spliceCellCenter(uiData::engineStarX, uiData::engineStarY, pitch, row + first.row, col + first.col);

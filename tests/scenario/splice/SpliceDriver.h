@@ -12,12 +12,22 @@
 
 namespace splicetest {
 
+struct SpliceDriverOptions {
+    int level = 0;
+    int tips = 5;
+    bool render = false;      // frames drawn by a headless GL view, for screenshots
+    bool smallBoard = false;  // the 8 x 8 variant of the main board is in force
+    int frameWidth = 720;     // the device's screen
+    int frameHeight = 1280;
+};
+
 class SpliceDriver {
 public:
     // Builds the game state (the shipped data files), a scripted host, and the scene at the
     // given level index with `tips` tips.
     // With `render` the frames are drawn by a headless GL view, for screenshots.
     explicit SpliceDriver(int level, int tips = 5, bool render = false);
+    explicit SpliceDriver(const SpliceDriverOptions& options);
     ~SpliceDriver();
 
     testsupport::Harness& harness() { return *harness_; }
@@ -44,6 +54,7 @@ private:
     std::unique_ptr<testsupport::Harness> harness_;
     std::shared_ptr<engine::ScriptedHost> host_;
     engine::GLViewHeadless* view_ = nullptr;
+    bool smallBoard_ = false;
 };
 
 }  // namespace splicetest

@@ -116,14 +116,16 @@ TEST_F(SplicePieces, PoolNodesComeBackInTurnButNeverFromALivePiece) {
     EXPECT_EQ(a->cells().size(), 3u);
 }
 
-TEST_F(SplicePieces, CellScaleInTheSmallBoardVariant) {
+TEST_F(SplicePieces, CellsKeepTheSplicePitchAndScaleInTheSmallBoardVariant) {
     fillPool(4);
+    uiData::engineCol = 8;
+    uiData::engineSpaceW = uiData::engineSpaceH = 84.f;
     engine::RefPtr<SpliceObjMode> piece = SpliceObjMode::create(0, 1, 0);
+    uiData::engineSpaceW = uiData::engineSpaceH = 67.f;
+    EXPECT_FLOAT_EQ(piece->cells()[0]->getPosition().x, -33.5f);
+    EXPECT_FLOAT_EQ(piece->cells()[1]->getPosition().x, 33.5f);
     piece->setJewelsScale(1.f);
     EXPECT_FLOAT_EQ(piece->cells()[0]->getScale(), 1.f);
-    uiData::engineCol = 8;
-    piece->setJewelsScale(1.f);
-    EXPECT_FLOAT_EQ(piece->cells()[0]->getScale(), 1.2f);
 }
 
 TEST_F(SplicePieces, BoardCellShowsItsIdAtItsCentre) {
