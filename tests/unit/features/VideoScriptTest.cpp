@@ -112,7 +112,7 @@ TEST(VideoScript, CellsAreSignedBytesAndTheBoardTakesWhatItNeeds) {
     EXPECT_EQ(shortStep.cellAt(5, 5, 10), 0);
 }
 
-TEST(VideoScript, ShippedScriptClearsEveryBoardWithItsPiece) {
+TEST(VideoScript, ShippedScriptClearsEveryBoardWithItsPieceOnBothBoardSizes) {
     std::ifstream in(std::string(POLYBLOCK_ASSETS_DIR) + "/video-mode.json");
     std::stringstream text;
     text << in.rdbuf();
@@ -120,22 +120,26 @@ TEST(VideoScript, ShippedScriptClearsEveryBoardWithItsPiece) {
     ASSERT_TRUE(loadVideoScript(v, text.str()));
     ASSERT_GE(v.steps.size(), 3u);
     const puzzle::ShapeCatalogue shapes = puzzle::testing::shippedShapes();
-    for (size_t i = 0; i < v.steps.size(); ++i) {
-        const VideoStep& s = v.steps[i];
-        ASSERT_LT(s.shapeIndex, static_cast<int>(shapes.size()));
-        puzzle::BoardIds board;
-        for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 10; ++c) board.at(r, c) = s.cellAt(r, c, 10);
-        EXPECT_EQ(puzzle::findFullLines(board).count, 0) << "step " << i << " starts with a full line";
-        int clearing = 0;
-        for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 10; ++c) {
-                if (!puzzle::fitsAt(board, shapes[s.shapeIndex], 0, r, c)) continue;
-                puzzle::BoardIds placed = board;
-                for (const puzzle::CellOffset& k : shapes[s.shapeIndex]) placed.at(r + k.row, c + k.col) = 1;
-                if (puzzle::findFullLines(placed).count > 0) ++clearing;
-            }
-        EXPECT_GE(clearing, 1) << "step " << i << ": its piece clears no line anywhere";
+    for (int side : {10, 8}) {
+        for (size_t i = 0; i < v.steps.size(); ++i) {
+            SCOPED_TRACE(std::to_string(side) + " x " + std::to_string(side) + " step " + std::to_string(i));
+            const VideoStep& s = v.steps[i];
+            ASSERT_LT(s.shapeIndex, static_cast<int>(shapes.size()));
+            puzzle::BoardIds board;
+            board.rows = board.cols = side;
+            for (int r = 0; r < side; ++r)
+                for (int c = 0; c < side; ++c) board.at(r, c) = s.cellAt(r, c, side);
+            EXPECT_EQ(puzzle::findFullLines(board).count, 0) << "starts with a full line";
+            int clearing = 0;
+            for (int r = 0; r < side; ++r)
+                for (int c = 0; c < side; ++c) {
+                    if (!puzzle::fitsAt(board, shapes[s.shapeIndex], 0, r, c)) continue;
+                    puzzle::BoardIds placed = board;
+                    for (const puzzle::CellOffset& k : shapes[s.shapeIndex]) placed.at(r + k.row, c + k.col) = 1;
+                    if (puzzle::findFullLines(placed).count > 0) ++clearing;
+                }
+            EXPECT_GE(clearing, 1) << "its piece clears no line anywhere";
+        }
     }
 }
 
