@@ -135,7 +135,12 @@ std::optional<engine::HostValue> DesktopHost::answer(const engine::HostCall& cal
             pendingVideos_.push_back({id, kHeadlessVideoFrames});
         return none;
     }
-    if (m == "pauseGame" || m == "onQuit" || m == "rate" || m == "feedback" ||
+    if (m == "onQuit") {
+        engine::log("host: the game asks to quit");
+        if (onQuitRequested) onQuitRequested();
+        return none;
+    }
+    if (m == "pauseGame" || m == "rate" || m == "feedback" ||
         m == "closeBanner" || m == "closeNativeBanner") {
         engine::log("host: %s requested: %s", call.className.c_str(), describe(call).c_str());
         return none;
@@ -170,7 +175,18 @@ void DesktopHost::finishVideo(int id, bool watched) {
     engine::deliverHostCallback("rr", {engine::HostValue(watched), engine::HostValue(id)});
 }
 
+void DesktopHost::finishOldestVideo(bool watched) {
+    if (pendingVideos_.empty()) {
+        engine::log("host: no rewarded video on show to end");
+        return;
+    }
+    const int id = pendingVideos_.front().id;
+    pendingVideos_.erase(pendingVideos_.begin());
+    finishVideo(id, watched);
+}
+
 void DesktopHost::onFrame() {
+    if (videosScripted_) return;
     for (size_t i = 0; i < pendingVideos_.size();) {
         if (--pendingVideos_[i].framesLeft <= 0) {
             int id = pendingVideos_[i].id;

@@ -41,9 +41,15 @@ public:
     // after kHeadlessVideoFrames frames with the host file's outcome, and toasts are only logged.
     std::function<void(int id)> onVideoRequested;
     std::function<void(const std::string& text)> onToast;
+    // The game asked to quit ("onQuit", the back key on the home screen).
+    std::function<void()> onQuitRequested;
 
     // A video shown by the window ended: watched to the end or closed.
     void finishVideo(int id, bool watched);
+    // Headless videos wait for the input script's outcomes instead of ending by themselves.
+    void setVideosScripted(bool scripted) { videosScripted_ = scripted; }
+    // The oldest headless video on show ends so (nothing when none shows).
+    void finishOldestVideo(bool watched);
     // One frame passed (drives headless videos).
     void onFrame();
 
@@ -70,6 +76,7 @@ private:
     int screenWidth_ = 720;
     int screenHeight_ = 1280;
     bool signedIn_ = false;
+    bool videosScripted_ = false;
     std::vector<RecordedCall> calls_;
     std::vector<std::string> toasts_;
     std::vector<PendingVideo> pendingVideos_;

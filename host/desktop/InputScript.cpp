@@ -2,13 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace desktop {
+namespace {
 
-bool parseInputScript(const std::string& text, std::vector<InputEvent>* out, std::string* error) {
-    std::vector<InputEvent> events;
+bool parseWhole(const std::string& text, long long min, long long max, long long* out) {
+    try {
+        size_t used = 0;
+        long long v = std::stoll(text, &used);
+        if (used != text.size() || v < min || v > max) return false;
+        *out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool InputScript::decidesVideos() const {
+    return std::any_of(events.begin(), events.end(), [](const InputEvent& e) {
+        return e.kind == InputEvent::Kind::VideoWatched || e.kind == InputEvent::Kind::VideoClosed;
+    });
+}
+
+bool parseInputScript(const std::string& text, InputScript* out, std::string* error) {
+    InputScript script;
     std::istringstream lines(text);
     std::string line;
     int lineNo = 0;
@@ -22,15 +44,27 @@ bool parseInputScript(const std::string& text, std::vector<InputEvent>* out, std
             *error = "input line " + std::to_string(lineNo) + ": " + why + ": " + line;
             return false;
         };
-        InputEvent ev;
-        size_t used = 0;
-        try {
-            long f = std::stol(first, &used);
-            if (used != first.size() || f < 0 || f > 100000000) return fail("bad frame number");
-            ev.frame = static_cast<int>(f);
-        } catch (...) {
-            return fail("bad frame number");
+        std::string extra;
+        if (first == "seed" || first == "clock" || first == "frames") {
+            std::string value;
+            long long v = 0;
+            if (!(words >> value) || (words >> extra)) return fail(first + " needs one whole number");
+            if (first == "seed") {
+                if (script.seed || !parseWhole(value, 0, 4294967295LL, &v)) return fail("bad or second seed");
+                script.seed = static_cast<unsigned>(v);
+            } else if (first == "clock") {
+                if (script.clock || !parseWhole(value, 0, 253402300799LL, &v)) return fail("bad or second clock");
+                script.clock = static_cast<double>(v);
+            } else {
+                if (script.frames || !parseWhole(value, 0, 10000000, &v)) return fail("bad or second frame count");
+                script.frames = static_cast<int>(v);
+            }
+            continue;
         }
+        InputEvent ev;
+        long long f = 0;
+        if (!parseWhole(first, 0, 100000000, &f)) return fail("bad frame number");
+        ev.frame = static_cast<int>(f);
         std::string verb;
         if (!(words >> verb)) return fail("missing event");
         if (verb == "down" || verb == "move" || verb == "up") {
@@ -40,6 +74,7 @@ bool parseInputScript(const std::string& text, std::vector<InputEvent>* out, std
             std::string xs, ys;
             if (!(words >> xs >> ys)) return fail("a touch needs X and Y");
             try {
+                size_t used = 0;
                 ev.x = std::stof(xs, &used);
                 if (used != xs.size()) return fail("bad X");
                 ev.y = std::stof(ys, &used);
@@ -56,20 +91,24 @@ bool parseInputScript(const std::string& text, std::vector<InputEvent>* out, std
             ev.kind = InputEvent::Kind::Background;
         } else if (verb == "foreground") {
             ev.kind = InputEvent::Kind::Foreground;
+        } else if (verb == "video") {
+            std::string outcome;
+            if (!(words >> outcome) || (outcome != "watched" && outcome != "closed"))
+                return fail("a video ends \"watched\" or \"closed\"");
+            ev.kind = outcome == "watched" ? InputEvent::Kind::VideoWatched : InputEvent::Kind::VideoClosed;
         } else {
             return fail("unknown event");
         }
-        std::string extra;
         if (words >> extra) return fail("unexpected text after the event");
-        events.push_back(ev);
+        script.events.push_back(ev);
     }
-    std::stable_sort(events.begin(), events.end(),
+    std::stable_sort(script.events.begin(), script.events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
-    *out = std::move(events);
+    *out = std::move(script);
     return true;
 }
 
-bool loadInputScript(const std::string& path, std::vector<InputEvent>* out, std::string* error) {
+bool loadInputScript(const std::string& path, InputScript* out, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "cannot open " + path;
@@ -78,6 +117,40 @@ bool loadInputScript(const std::string& path, std::vector<InputEvent>* out, std:
     std::stringstream text;
     text << in.rdbuf();
     return parseInputScript(text.str(), out, error);
+}
+
+bool parseInputScript(const std::string& text, std::vector<InputEvent>* out, std::string* error) {
+    InputScript script;
+    if (!parseInputScript(text, &script, error)) return false;
+    *out = std::move(script.events);
+    return true;
+}
+
+bool loadInputScript(const std::string& path, std::vector<InputEvent>* out, std::string* error) {
+    InputScript script;
+    if (!loadInputScript(path, &script, error)) return false;
+    *out = std::move(script.events);
+    return true;
+}
+
+std::string formatInputEvent(const InputEvent& ev) {
+    char text[96];
+    switch (ev.kind) {
+    case InputEvent::Kind::Down:
+    case InputEvent::Kind::Move:
+    case InputEvent::Kind::Up: {
+        const char* verb = ev.kind == InputEvent::Kind::Down ? "down" : ev.kind == InputEvent::Kind::Move ? "move" : "up";
+        // nine significant digits bring a float back exactly
+        std::snprintf(text, sizeof text, "%d %s %.9g %.9g\n", ev.frame, verb, ev.x, ev.y);
+        break;
+    }
+    case InputEvent::Kind::KeyBack: std::snprintf(text, sizeof text, "%d key back\n", ev.frame); break;
+    case InputEvent::Kind::Background: std::snprintf(text, sizeof text, "%d background\n", ev.frame); break;
+    case InputEvent::Kind::Foreground: std::snprintf(text, sizeof text, "%d foreground\n", ev.frame); break;
+    case InputEvent::Kind::VideoWatched: std::snprintf(text, sizeof text, "%d video watched\n", ev.frame); break;
+    case InputEvent::Kind::VideoClosed: std::snprintf(text, sizeof text, "%d video closed\n", ev.frame); break;
+    }
+    return text;
 }
 
 }  // namespace desktop

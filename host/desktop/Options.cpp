@@ -22,7 +22,9 @@ bool parseLong(const std::string& text, long long min, long long max, long long*
 const char* usageText() {
     return "usage: polyblock [--headless] [--assets DIR] [--data-dir DIR] [--seed N]\n"
            "                 [--clock UNIX_SECONDS] [--host FILE] [--input FILE] [--frames N]\n"
-           "                 [--screenshot OUT.png] [--state OUT.json]\n";
+           "                 [--screenshot OUT.png] [--state OUT.json] [--record OUT.txt]\n"
+           "Without --headless the game opens in a window; --record writes its input as a script\n"
+           "that --headless --input replays.\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options* out, std::string* error) {
@@ -55,6 +57,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
             if (!value(&o.screenshot)) return false;
         } else if (a == "--state") {
             if (!value(&o.state)) return false;
+        } else if (a == "--record") {
+            if (!value(&o.record)) return false;
         } else if (a == "--seed") {
             if (!value(&v)) return false;
             if (!parseLong(v, 0, 4294967295LL, &n)) {
@@ -76,6 +80,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
                 return false;
             }
             o.frames = static_cast<int>(n);
+            o.framesGiven = true;
         } else {
             *error = "unknown option " + a;
             return false;

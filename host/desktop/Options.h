@@ -2,6 +2,7 @@
 // Command line of the polyblock program:
 //   polyblock [--headless] [--assets DIR] [--data-dir DIR] [--seed N] [--clock UNIX_SECONDS]
 //             [--host FILE] [--input FILE] [--frames N] [--screenshot OUT.png] [--state OUT.json]
+//             [--record OUT.txt]
 
 #include <optional>
 #include <string>
@@ -18,8 +19,10 @@ struct Options {
     std::string hostFile;
     std::string inputFile;
     int frames = 1;
+    bool framesGiven = false;  // else an input script's frame count stands
     std::string screenshot;
     std::string state;
+    std::string record;  // the window's input as a headless input script
     bool help = false;
 };
 

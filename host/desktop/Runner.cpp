@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include "Lifecycle.h"
 #include "Overlay.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ bool prepareSession(const Options& options, Session* session, std::string* error
     s.host = std::make_shared<DesktopHost>(std::move(hostFile), (fs::path(s.dataDir) / "analytics.jsonl").string());
     s.host->setScreenSize(s.frameWidth, s.frameHeight);
     s.host->setTimeSource([] { return static_cast<long long>(engine::Clock::now()); });
+    s.host->onQuitRequested = [] { requestQuit(); };
     engine::setHostBackend(s.host);
     engine::setHostCallbackPoster(
         [](std::function<void()> task) { engine::Director::getInstance()->runOnMainThread(std::move(task)); });
@@ -84,7 +86,7 @@ bool prepareSession(const Options& options, Session* session, std::string* error
     return true;
 }
 
-void applyInputEvent(const InputEvent& ev) {
+void applyInputEvent(const InputEvent& ev, DesktopHost* host) {
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* dispatcher = director->getEventDispatcher();
     // script points are measured from the visible area's lower-left corner
@@ -97,28 +99,44 @@ void applyInputEvent(const InputEvent& ev) {
         dispatcher->dispatchKey(engine::KeyCode::KEY_BACK, true);
         dispatcher->dispatchKey(engine::KeyCode::KEY_BACK, false);
         break;
-    case InputEvent::Kind::Background:
-        dispatcher->cancelAllTouches();
-        if (auto* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
-        break;
-    case InputEvent::Kind::Foreground:
-        if (auto* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+    case InputEvent::Kind::Background: enterBackground(); break;
+    case InputEvent::Kind::Foreground: enterForeground(); break;
+    case InputEvent::Kind::VideoWatched:
+    case InputEvent::Kind::VideoClosed:
+        if (host) host->finishOldestVideo(ev.kind == InputEvent::Kind::VideoWatched);
         break;
     }
 }
 
-int runHeadless(const Options& options, const AppFactory& createApp) {
-    Session session;
+bool writeState(const Session& session, int frame, const std::string& path) {
+    engine::StateDumpParts parts;
+    parts.frame = static_cast<unsigned>(frame);
+    auto host = session.host;
+    parts.hostCalls = [host](rapidjson::Value& out, rapidjson::Document::AllocatorType& a) { host->writeCalls(out, a); };
+    return engine::writeStateDump(parts, path);
+}
+
+int runHeadless(const Options& given, const AppFactory& createApp) {
+    resetLifecycle();
     std::string error;
+    InputScript script;
+    if (!given.inputFile.empty() && !loadInputScript(given.inputFile, &script, &error)) {
+        engine::log("polyblock: %s", error.c_str());
+        return 2;
+    }
+    // a recorded script starts the game as the recording did, unless the command line says otherwise
+    Options options = given;
+    if (!options.seed) options.seed = script.seed;
+    if (!options.clock) options.clock = script.clock;
+    if (!options.framesGiven && script.frames) options.frames = *script.frames;
+    const std::vector<InputEvent>& events = script.events;
+
+    Session session;
     if (!prepareSession(options, &session, &error)) {
         engine::log("polyblock: %s", error.c_str());
         return 2;
     }
-    std::vector<InputEvent> events;
-    if (!options.inputFile.empty() && !loadInputScript(options.inputFile, &events, &error)) {
-        engine::log("polyblock: %s", error.c_str());
-        return 2;
-    }
+    session.host->setVideosScripted(script.decidesVideos());
 
     // a view from an earlier run goes first: tearing its context down unbinds whatever is current
     engine::Director::getInstance()->setRenderer(nullptr);
@@ -164,8 +182,10 @@ int runHeadless(const Options& options, const AppFactory& createApp) {
     director->startAnimation();
     const float dt = 1.0f / 60.0f;
     size_t next = 0;
-    for (int frame = 0; frame < options.frames; ++frame) {
-        while (next < events.size() && events[next].frame == frame) applyInputEvent(events[next++]);
+    int frame = 0;
+    // a quit (SIGINT, SIGTERM, the game asking) ends the run early, with its outputs
+    for (; frame < options.frames && !quitRequested(); ++frame) {
+        while (next < events.size() && events[next].frame == frame) applyInputEvent(events[next++], session.host.get());
         session.host->onFrame();
         overlay.update(dt, director->getVisibleSize(), director->getVisibleOrigin());
         // a game in the background has stopped its frame loop, as on a phone
@@ -179,15 +199,9 @@ int runHeadless(const Options& options, const AppFactory& createApp) {
             code = 4;
         }
     }
-    if (!options.state.empty()) {
-        engine::StateDumpParts parts;
-        parts.frame = static_cast<unsigned>(options.frames);
-        auto host = session.host;
-        parts.hostCalls = [host](rapidjson::Value& out, rapidjson::Document::AllocatorType& a) {
-            host->writeCalls(out, a);
-        };
-        if (!engine::writeStateDump(parts, options.state)) code = 4;
-    }
+    if (!options.state.empty() && !writeState(session, frame, options.state)) code = 4;
+    // the end of the run is the program quitting: the game saves as it would on a phone
+    saveForQuit();
     return code;
 }
 

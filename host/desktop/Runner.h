@@ -18,7 +18,7 @@ using AppFactory = std::function<void()>;
 
 // The game's entry hook.
 void createGameApp();
-// Ends the game at exit: the running scene, then the application object.
+// Ends the game at exit, whatever is still pending (see gameExitHook).
 void shutDownGame();
 
 struct Session {
@@ -34,11 +34,15 @@ struct Session {
 // read or a directory cannot be made.
 bool prepareSession(const Options& options, Session* session, std::string* error);
 
-// Feeds one scripted event to the running game.
-void applyInputEvent(const InputEvent& event);
+// Feeds one scripted event to the running game (video outcomes go to the host).
+void applyInputEvent(const InputEvent& event, DesktopHost* host = nullptr);
 
-// The headless mode: runs options.frames frames of 1/60 s, then writes the screenshot and the
-// state dump. Returns the process exit code (0 on success).
+// Writes the state dump of frame `frame` (false when it cannot be written).
+bool writeState(const Session& session, int frame, const std::string& path);
+
+// The headless mode: runs options.frames frames of 1/60 s (or the input script's count), then
+// writes the screenshot and the state dump and saves as quitting does. A quit request ends
+// it early. Returns the process exit code (0 on success).
 int runHeadless(const Options& options, const AppFactory& createApp = createGameApp);
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 // polyblock: the game on a desktop machine, in a window or headless.
 #include <cstdio>
 
+#include "Lifecycle.h"
 #include "Options.h"
 #include "Runner.h"
 #include "WindowRunner.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usageText(), stdout);
         return 0;
     }
+    desktop::installQuitSignals();
     const int code = options.headless ? desktop::runHeadless(options) : desktop::runWindow(options);
     desktop::shutDownGame();
     return code;

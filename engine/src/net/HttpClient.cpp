@@ -15,6 +15,8 @@ struct Transfer {
     std::size_t limit = 0;
     bool tooLarge = false;
     const bool* stopping = nullptr;
+    const unsigned* generation = nullptr;
+    unsigned startedIn = 0;
     std::mutex* mutex = nullptr;
 };
 
@@ -32,7 +34,7 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
     std::lock_guard<std::mutex> lock(*t->mutex);
-    return *t->stopping ? 1 : 0;
+    return *t->stopping || *t->generation != t->startedIn ? 1 : 0;
 }
 
 void initCurlOnce() {
@@ -77,26 +79,42 @@ void HttpClient::post(HttpRequest request, HttpCallback done) {
     wake_.notify_one();
 }
 
+void HttpClient::cancelAll() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    jobs_.clear();
+    ++generation_;
+    idle_.wait(lock, [this] { return !busy_; });
+}
+
 void HttpClient::run() {
     for (;;) {
         Job job;
+        unsigned generation = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            generation = generation_;
+            busy_ = true;
         }
-        HttpResponse response = perform(job.request);
-        deliver(std::move(job.done), std::move(response));
+        HttpResponse response = perform(job.request, generation);
+        deliver(std::move(job.done), std::move(response), generation);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            busy_ = false;
+        }
+        idle_.notify_all();
     }
 }
 
-void HttpClient::deliver(HttpCallback done, HttpResponse response) {
+void HttpClient::deliver(HttpCallback done, HttpResponse response, unsigned generation) {
+    // a cancelAll after this check waits for busy_ to clear, so the post below is the last
     MainThreadPoster poster;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return;
+        if (stopping_ || generation != generation_) return;
         poster = poster_;
     }
     if (!done) return;
@@ -107,7 +125,7 @@ void HttpClient::deliver(HttpCallback done, HttpResponse response) {
     poster([done = std::move(done), response = std::move(response)]() { done(response); });
 }
 
-HttpResponse HttpClient::perform(const HttpRequest& request) {
+HttpResponse HttpClient::perform(const HttpRequest& request, unsigned generation) {
     HttpResponse response;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -117,6 +135,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     Transfer transfer;
     transfer.limit = request.maxResponseBytes;
     transfer.stopping = &stopping_;
+    transfer.generation = &generation_;
+    transfer.startedIn = generation;
     transfer.mutex = &mutex_;
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;

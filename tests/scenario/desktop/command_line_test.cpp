@@ -14,7 +14,7 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(parseOptions({"--headless", "--assets", "a", "--data-dir", "d", "--seed", "42", "--clock",
                               "1767225600", "--host", "h.json", "--input", "in.txt", "--frames", "90",
-                              "--screenshot", "s.png", "--state", "s.json"},
+                              "--screenshot", "s.png", "--state", "s.json", "--record", "r.txt"},
                              &o, &error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -25,6 +25,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.hostFile, "h.json");
     EXPECT_EQ(o.inputFile, "in.txt");
     EXPECT_EQ(o.frames, 90);
+    EXPECT_TRUE(o.framesGiven);
+    EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.state, "s.json");
 }
@@ -66,13 +68,46 @@ TEST(InputScript, ParsesEveryEventAndOrdersByFrame) {
     EXPECT_EQ(ev[5].kind, InputEvent::Kind::Foreground);
 }
 
+TEST(InputScript, ARecordingCarriesItsStartAndLengthAndComesBackAsWritten) {
+    std::vector<InputEvent> events = {{0, InputEvent::Kind::Down, 359.272736f, 570.181824f},
+                                      {3, InputEvent::Kind::Move, 0.1f, 1279.99988f},
+                                      {4, InputEvent::Kind::Up, -2.5f, 1e-7f},
+                                      {9, InputEvent::Kind::KeyBack},
+                                      {20, InputEvent::Kind::VideoClosed},
+                                      {21, InputEvent::Kind::Background},
+                                      {22, InputEvent::Kind::Foreground},
+                                      {30, InputEvent::Kind::VideoWatched}};
+    std::string text = "seed 4294967295\nclock 1767225600\n";
+    for (const auto& e : events) text += formatInputEvent(e);
+    text += "frames 31\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(parseInputScript(text, &script, &error)) << error;
+    EXPECT_EQ(script.seed, 4294967295u);
+    EXPECT_EQ(script.clock, 1767225600.0);
+    EXPECT_EQ(script.frames, 31);
+    EXPECT_TRUE(script.decidesVideos());
+    ASSERT_EQ(script.events.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(script.events[i].frame, events[i].frame);
+        EXPECT_EQ(script.events[i].kind, events[i].kind);
+        EXPECT_EQ(script.events[i].x, events[i].x) << "exactly, or a replay drifts";
+        EXPECT_EQ(script.events[i].y, events[i].y);
+    }
+
+    ASSERT_TRUE(parseInputScript("0 down 1 1\n", &script, &error));
+    EXPECT_FALSE(script.seed || script.clock || script.frames || script.decidesVideos());
+}
+
 TEST(InputScript, NamesTheBadLine) {
-    const char* bad[] = {"1 down 5\n", "x down 1 2\n", "1 jump\n", "1 key home\n", "1 up 1 2 3\n", "-3 up 1 2\n"};
+    const char* bad[] = {"1 down 5\n", "x down 1 2\n", "1 jump\n", "1 key home\n", "1 up 1 2 3\n", "-3 up 1 2\n",
+                         "1 video seen\n", "seed -1\n", "clock\n", "frames 5 6\n", "seed 1\nseed 2\n"};
     for (const char* text : bad) {
         std::vector<InputEvent> ev;
         std::string error;
         EXPECT_FALSE(parseInputScript(std::string("0 down 1 1\n") + text, &ev, &error)) << text;
-        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string(text).find("seed 1\n") == 0 ? "line 3" : "line 2"), std::string::npos)
+            << error;
     }
 }
 

@@ -153,8 +153,9 @@ TEST_F(HeadlessFixture, TouchesAreMeasuredFromTheVisibleOrigin) {
 }
 
 TEST_F(HeadlessFixture, WritesAScreenshotOfTheFrameSizeAndAStateDump) {
-    ASSERT_EQ(run("0 background\n3 foreground\n", R"({"config": {"4": "360", "5": "640"}, "missing": ["x"]})", 5), 0);
-    EXPECT_EQ(g_backgrounds, 1);
+    ASSERT_EQ(run("0 background\n1 background\n3 foreground\n", R"({"config": {"4": "360", "5": "640"}, "missing": ["x"]})", 5), 0);
+    // the second background in a row is no trip; the end of the run saves as a quit does
+    EXPECT_EQ(g_backgrounds, 2);
     EXPECT_EQ(pngSize(h.writableDir() + "/shot.png"), std::make_pair(360, 640));
     engine::Image shot;
     ASSERT_TRUE(shot.loadFile(h.writableDir() + "/shot.png"));

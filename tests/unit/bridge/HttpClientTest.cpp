@@ -121,3 +121,29 @@ TEST_F(HttpClientTest, DestroyingTheClientAbortsAndDropsPendingWork) {
     queue.runPending();
     EXPECT_EQ(callbacks, 0);
 }
+
+TEST_F(HttpClientTest, CancellingAbortsAndDropsPendingWorkAndTheClientGoesOn) {
+    server.setReply("/User/myid", LeaderBoardServer::Reply::Silent);
+    HttpClient client(queue.poster());
+    int callbacks = 0;
+    for (int i = 0; i < 3; ++i) {
+        HttpRequest req;
+        req.url = server.baseUrl() + "/User/myid";
+        req.timeoutMs = 60000;
+        client.post(req, [&](const HttpResponse&) { ++callbacks; });
+    }
+    for (int i = 0; i < 500 && server.received().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(server.received().empty());
+    const auto start = std::chrono::steady_clock::now();
+    client.cancelAll();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    queue.runPending();
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(server.received().size(), 1u) << "the queued requests were never sent";
+
+    server.setReply("/User/myid", LeaderBoardServer::Reply::Ok);
+    HttpRequest req;
+    req.url = server.baseUrl() + "/User/myid";
+    EXPECT_EQ(post(client, req).response.status, 200);
+}

@@ -46,6 +46,10 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void post(HttpRequest request, HttpCallback done);
+    // Aborts the exchange in progress and drops the queued ones, as the destructor does, but
+    // the client stays usable. When it returns no callback of theirs is posted any more
+    // (one already posted may still be in the poster's queue).
+    void cancelAll();
 
     // The process-wide client the game uses.
     static HttpClient& shared();
@@ -58,13 +62,17 @@ private:
         HttpCallback done;
     };
     void run();
-    HttpResponse perform(const HttpRequest& request);
-    void deliver(HttpCallback done, HttpResponse response);
+    HttpResponse perform(const HttpRequest& request, unsigned generation);
+    // Posts the callback unless the client stopped or was cancelled since generation.
+    void deliver(HttpCallback done, HttpResponse response, unsigned generation);
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    unsigned generation_ = 0;  // moves on at each cancelAll: exchanges of an older one deliver nothing
+    bool busy_ = false;        // an exchange is in progress (or being delivered)
+    std::condition_variable idle_;
     MainThreadPoster poster_;
     std::thread worker_;
 };
