@@ -72,7 +72,7 @@ bool SkeletonAnimation::initWithFiles(const std::string& json, const std::string
     auto sk = skeletons.find({jsonPath, scale});
     if (sk == skeletons.end()) {
         auto data = std::make_shared<spine::SkeletonData>();
-        if (!data->parse(files->getStringFromFile(jsonPath), scale)) {
+        if (!data->parse(files->getStringFromFile(jsonPath), scale, json)) {
             log("skeleton: unreadable %s", json.c_str());
             return false;
         }
@@ -118,6 +118,7 @@ void SkeletonAnimation::startOn(Track& track, const spine::Animation* animation,
     track.entry.time = 0;
     track.entry.duration = animation->duration;
     track.completed = false;
+    track.eventTime = -1;
     if (startListener_) startListener_(track.entry);
 }
 
@@ -161,6 +162,15 @@ const TrackEntry* SkeletonAnimation::getCurrent(int trackIndex) const {
     return it == tracks_.end() || !it->second.animation ? nullptr : &it->second.entry;
 }
 
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    if (!pose_->setSkin(name)) {
+        log("skeleton: no skin %s", name.c_str());
+        return false;
+    }
+    applyPose();
+    return true;
+}
+
 void SkeletonAnimation::setToSetupPose() {
     pose_->setToSetupPose();
     pose_->updateWorldTransforms();
@@ -169,7 +179,7 @@ void SkeletonAnimation::setToSetupPose() {
 void SkeletonAnimation::applyPose() {
     pose_->setToSetupPose();
     for (auto& [index, track] : tracks_) {
-        if (track.animation) pose_->apply(*track.animation, track.entry.time);
+        if (track.animation) pose_->apply(*track.animation, track.entry.time, track.entry.loop);
     }
     pose_->updateWorldTransforms();
 }
@@ -179,6 +189,7 @@ void SkeletonAnimation::update(float dt) {
     retain();
     autorelease();
     std::vector<TrackEntry> completions;
+    std::vector<std::pair<TrackEntry, const spine::Event*>> events;
     for (auto& [index, track] : tracks_) {
         if (!track.animation) continue;
         TrackEntry& e = track.entry;
@@ -191,13 +202,19 @@ void SkeletonAnimation::update(float dt) {
                 completions.push_back(e);
             } else {
                 while (e.time >= duration) {
+                    collectEvents(track, track.eventTime, duration, events);
+                    track.eventTime = -1;
                     e.time -= duration;
                     completions.push_back(e);
                     completions.back().time = duration;
                 }
+                collectEvents(track, track.eventTime, e.time, events);
+                track.eventTime = e.time;
             }
         } else if (!track.completed) {
             e.time = std::min(e.time + step, duration);
+            collectEvents(track, track.eventTime, e.time, events);
+            track.eventTime = e.time;
             if (e.time >= duration) {
                 track.completed = true;
                 completions.push_back(e);
@@ -211,9 +228,21 @@ void SkeletonAnimation::update(float dt) {
         }
     }
     applyPose();
+    if (eventListener_) {
+        EventListener listener = eventListener_;
+        for (const auto& [entry, event] : events) listener(entry, *event);
+    }
     if (completeListener_) {
         CompleteListener listener = completeListener_;  // it may replace itself
         for (const TrackEntry& e : completions) listener(e);
+    }
+}
+
+// Events in (from, to]; from -1 takes in the keys at time 0.
+void SkeletonAnimation::collectEvents(Track& track, float from, float to,
+                                      std::vector<std::pair<TrackEntry, const spine::Event*>>& out) {
+    for (const spine::Event& ev : track.animation->events) {
+        if ((ev.time > from || (from < 0 && ev.time >= 0)) && ev.time <= to) out.emplace_back(track.entry, &ev);
     }
 }
 
@@ -221,30 +250,24 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& t) {
     GLRenderer* gl = GLRenderer::from(renderer);
     if (!gl || !pose_) return;
     const Color4B node = displayedColor(*this);
-    static const uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
-    for (size_t i = 0; i < data_->slots.size(); ++i) {
-        const spine::SlotPose& slot = pose_->slots[i];
-        if (slot.attachment.empty()) continue;
-        const spine::RegionAttachment* a = data_->attachment(static_cast<int>(i), slot.attachment);
-        if (!a) continue;
-        const spine::AtlasRegion* region = atlas_->findRegion(a->path);
-        if (!region || region->page < 0 || static_cast<size_t>(region->page) >= pages_.size()) continue;
+    for (const spine::SlotMesh& m : spine::buildDrawList(*pose_, *atlas_)) {
+        const spine::AtlasRegion* region = m.region;
+        if (region->page < 0 || static_cast<size_t>(region->page) >= pages_.size()) continue;
         Texture2D* texture = pages_[static_cast<size_t>(region->page)].get();
-        if (!texture) continue;
-        const unsigned int name = texture->getName();
-        if (!name) continue;
-        float corners[8];
-        if (!pose_->slotQuad(static_cast<int>(i), *region, corners)) continue;
+        if (!texture || !texture->getName()) continue;
         const Rect rect(static_cast<float>(region->x), static_cast<float>(region->y), static_cast<float>(region->width),
                         static_cast<float>(region->height));
         const UvQuad uv = frameUvs(static_cast<float>(texture->getPixelsWide()),
                                    static_cast<float>(texture->getPixelsHigh()), rect, region->rotate);
-        const Color4B c = tint(Color4B(byte(slot.color[0] * a->color[0]), byte(slot.color[1] * a->color[1]),
-                                       byte(slot.color[2] * a->color[2]), byte(slot.color[3] * a->color[3])),
-                               node);
-        V2F_C4B_T2F q[4];
-        for (int k = 0; k < 4; ++k) q[k] = vertex(t, corners[k * 2], corners[k * 2 + 1], uv.u[k], uv.v[k], c);
-        gl->drawTriangles(name, blendFor(data_->slots[i].blend), q, 4, kQuad, 6);
+        const Color4B c = tint(Color4B(byte(m.color[0]), byte(m.color[1]), byte(m.color[2]), byte(m.color[3])), node);
+        vertices_.resize(m.xy.size() / 2);
+        for (size_t k = 0; k < vertices_.size(); ++k) {
+            float u, v;
+            uvAt(uv, m.uv[k * 2], m.uv[k * 2 + 1], u, v);
+            vertices_[k] = vertex(t, m.xy[k * 2], m.xy[k * 2 + 1], u, v, c);
+        }
+        gl->drawTriangles(texture->getName(), blendFor(m.blend), vertices_.data(), vertices_.size(),
+                          m.triangles.data(), m.triangles.size());
     }
 }
 

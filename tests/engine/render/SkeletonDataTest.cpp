@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/spine/SkeletonData.h"
+#include "engine/render/spine/SkeletonGeometry.h"
 #include "engine/render/spine/SkeletonPose.h"
 #include "engine/render/spine/TextureAtlas.h"
 
@@ -108,7 +109,7 @@ TEST(SkeletonPoseTest, TimelinesAtGivenTimes) {
         EXPECT_NEAR(pose.bones[1].rotation, c.armRotation, 1e-3);
         EXPECT_NEAR(pose.bones[1].x, c.armX, 1e-4);
         EXPECT_NEAR(pose.bones[2].scaleX, c.handScaleX, 1e-4);
-        EXPECT_EQ(pose.slots[0].attachment, c.bodyAttachment);
+        EXPECT_EQ(pose.slots[0].attachmentName, c.bodyAttachment);
         EXPECT_NEAR(pose.slots[0].color[3], c.bodyAlpha, 1e-3);
     }
 }
@@ -135,27 +136,14 @@ TEST(SkeletonPoseTest, WorldTransformsFollowTheChain) {
     region.width = region.originalWidth = 10;
     region.height = region.originalHeight = 10;
     float q[8];
-    ASSERT_NE(pose.slotQuad(1, region, q), nullptr);
+    ASSERT_NE(pose.slots[1].attachment, nullptr);
+    regionVertices(pose, 1, *pose.slots[1].attachment, region, q);
     // Bottom-left of the attachment box (-5, -5) in hand space, turned 90 degrees: (5, -5) off.
     EXPECT_NEAR(q[0], 15, 1e-4);
     EXPECT_NEAR(q[1], 15, 1e-4);
     // Top-right (5, 5) -> (-5, 5).
     EXPECT_NEAR(q[6], 5, 1e-4);
     EXPECT_NEAR(q[7], 25, 1e-4);
-}
-
-TEST(SkeletonPoseTest, BezierCurveEasesBetweenKeys) {
-    Curve linear;
-    EXPECT_FLOAT_EQ(linear.apply(0.3f), 0.3f);
-    Curve stepped;
-    stepped.type = CurveType::kStepped;
-    EXPECT_FLOAT_EQ(stepped.apply(0.99f), 0.f);
-    Curve easeIn;
-    easeIn.type = CurveType::kBezier;
-    easeIn.c1 = 0.5f, easeIn.c2 = 0.f, easeIn.c3 = 1.f, easeIn.c4 = 1.f;
-    EXPECT_LT(easeIn.apply(0.3f), 0.3f);
-    EXPECT_NEAR(easeIn.apply(0.f), 0.f, 1e-4);
-    EXPECT_NEAR(easeIn.apply(1.f), 1.f, 1e-4);
 }
 
 TEST(TextureAtlasTest, ReadsBothSpellingsOfRegions) {

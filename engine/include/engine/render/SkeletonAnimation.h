@@ -1,8 +1,9 @@
 #pragma once
 // A skeletal animation from a Spine JSON skeleton and its text atlas: plays animations on
-// tracks (once or looped), tells a listener when a play completes (once per finished play;
-// a looped play completes at the end of every loop), and draws its region attachments as
-// textured quads through the same batcher as sprites.
+// tracks (once or looped), tells a listener when a play completes (once per finished play, at
+// the animation's true end; a looped play completes at the end of every loop) and when it
+// passes an event key, and draws its region and mesh attachments (clipped where the skeleton
+// clips) as textured triangles through the same batcher as sprites.
 
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/Vertex.h"
 #include "engine/render/spine/SkeletonData.h"
+#include "engine/render/spine/SkeletonGeometry.h"
 #include "engine/render/spine/SkeletonPose.h"
 #include "engine/render/spine/TextureAtlas.h"
 
@@ -60,6 +62,14 @@ public:
     }
     // Called when a track starts an animation (set or queued).
     void setStartListener(CompleteListener listener) { startListener_ = std::move(listener); }
+    // Called for every event key a track's play passes, in time order.
+    using EventListener = std::function<void(const TrackEntry& entry, const spine::Event& event)>;
+    void setEventListener(EventListener listener) { eventListener_ = std::move(listener); }
+
+    // Shows another skin: what the old skin showed is swapped for the new one's attachments of
+    // the same names, and the skin's own bones and constraints come into play. False (with a
+    // log line) for a skin the skeleton does not have.
+    bool setSkin(const std::string& name);
 
     // Back to the setup pose of every bone and slot (tracks keep playing).
     void setToSetupPose();
@@ -80,6 +90,7 @@ private:
         TrackEntry entry;
         const spine::Animation* animation = nullptr;
         bool completed = false;  // a once-play fired its completion
+        float eventTime = -1;    // events up to this time were told; -1 before the first frame
         struct Queued {
             std::string name;
             bool loop;
@@ -90,6 +101,7 @@ private:
     bool initWithFiles(const std::string& json, const std::string& atlas, float scale);
     void startOn(Track& track, const spine::Animation* animation, bool loop);
     void applyPose();
+    void collectEvents(Track& track, float from, float to, std::vector<std::pair<TrackEntry, const spine::Event*>>& out);
 
     std::shared_ptr<const spine::SkeletonData> data_;
     std::shared_ptr<const spine::TextureAtlas> atlas_;
@@ -99,6 +111,7 @@ private:
     float timeScale_ = 1.f;
     CompleteListener completeListener_;
     CompleteListener startListener_;
+    EventListener eventListener_;
     std::vector<V2F_C4B_T2F> vertices_;
 };
 
