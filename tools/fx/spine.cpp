@@ -1,6 +1,11 @@
-// Skeletons in the public Spine JSON format (bones with translate/rotate/scale timelines, slots
-// with region attachments, colour and attachment timelines) with a text atlas and its page.
+// Skeletons in the public Spine JSON format, 4.x layout (bones with translate/rotate/scale
+// timelines, slots with region attachments, colour and attachment timelines) with a text atlas
+// and its page.
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -77,51 +82,139 @@ Image burst(int d, int rays) {
   return img;
 }
 
-std::string num(double v) {
-  std::ostringstream s;
-  s.precision(5);
-  s << v;
-  return s.str();
-}
+// The skeleton file in the 4.x JSON layout, written with RapidJSON's writer.
+using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-// Keyframe list writers.
 struct Key {
   double t;
-  double a = 0, b = 0;  // angle or x,y
+  double a = 0, b = 0;  // rotation, or x and y
 };
-std::string keys2(const std::vector<Key>& k) {
-  std::ostringstream s;
-  s << "[";
-  for (size_t i = 0; i < k.size(); ++i)
-    s << (i ? ", " : "") << "{ \"time\": " << num(k[i].t) << ", \"x\": " << num(k[i].a) << ", \"y\": " << num(k[i].b) << " }";
-  s << "]";
-  return s.str();
-}
-std::string keysAngle(const std::vector<Key>& k) {
-  std::ostringstream s;
-  s << "[";
-  for (size_t i = 0; i < k.size(); ++i) s << (i ? ", " : "") << "{ \"time\": " << num(k[i].t) << ", \"angle\": " << num(k[i].a) << " }";
-  s << "]";
-  return s.str();
-}
-std::string keysColor(const std::vector<std::pair<double, std::string>>& k) {
-  std::ostringstream s;
-  s << "[";
-  for (size_t i = 0; i < k.size(); ++i) s << (i ? ", " : "") << "{ \"time\": " << num(k[i].first) << ", \"color\": \"" << k[i].second << "\" }";
-  s << "]";
-  return s.str();
-}
-std::string keysAttach(const std::vector<std::pair<double, std::string>>& k) {
-  std::ostringstream s;
-  s << "[";
-  for (size_t i = 0; i < k.size(); ++i) s << (i ? ", " : "") << "{ \"time\": " << num(k[i].first) << ", \"name\": \"" << k[i].second << "\" }";
-  s << "]";
-  return s.str();
+
+// Four decimals at most, rounded (the writer's own limit would truncate 2.97 to 2.9699).
+void number(JsonWriter& w, double v) {
+  v = std::round(v * 1e4) / 1e4;
+  if (v == std::floor(v) && std::fabs(v) < 1e9) w.Int(static_cast<int>(v));
+  else w.Double(v);
 }
 
-std::string skinEntry(const Region& r) {
-  return "\"" + r.name + "\": { \"x\": 0, \"y\": 0, \"width\": " + std::to_string(r.img.width()) + ", \"height\": " + std::to_string(r.img.height()) + " }";
+void field(JsonWriter& w, const char* key, double v) {
+  w.Key(key);
+  number(w, v);
 }
+
+void keysXY(JsonWriter& w, const char* kind, const std::vector<Key>& keys) {
+  w.Key(kind);
+  w.StartArray();
+  for (const Key& k : keys) {
+    w.StartObject();
+    field(w, "time", k.t);
+    field(w, "x", k.a);
+    field(w, "y", k.b);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void keysRotate(JsonWriter& w, const std::vector<Key>& keys) {
+  w.Key("rotate");
+  w.StartArray();
+  for (const Key& k : keys) {
+    w.StartObject();
+    field(w, "time", k.t);
+    field(w, "value", k.a);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void keysNamed(JsonWriter& w, const char* kind, const char* valueKey, const std::vector<std::pair<double, std::string>>& keys) {
+  w.Key(kind);
+  w.StartArray();
+  for (const auto& [t, v] : keys) {
+    w.StartObject();
+    field(w, "time", t);
+    w.Key(valueKey);
+    w.String(v.c_str());
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void regionAttachment(JsonWriter& w, const Region& r) {
+  w.Key(r.name.c_str());
+  w.StartObject();
+  field(w, "x", 0);
+  field(w, "y", 0);
+  field(w, "width", r.img.width());
+  field(w, "height", r.img.height());
+  w.EndObject();
+}
+
+// Header, bones (a root with two children) and slots (one per child, on its bone).
+void skeletonStart(JsonWriter& w, int width, int height, const char* first, const char* second,
+                   const char* firstAttachment, const char* secondAttachment) {
+  w.StartObject();
+  w.Key("skeleton");
+  w.StartObject();
+  w.Key("spine");
+  w.String("4.2.00");
+  field(w, "width", width);
+  field(w, "height", height);
+  w.Key("images");
+  w.String("./");
+  w.EndObject();
+  w.Key("bones");
+  w.StartArray();
+  w.StartObject();
+  w.Key("name");
+  w.String("root");
+  w.EndObject();
+  for (const char* b : {first, second}) {
+    w.StartObject();
+    w.Key("name");
+    w.String(b);
+    w.Key("parent");
+    w.String("root");
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("slots");
+  w.StartArray();
+  const std::pair<const char*, const char*> slots[] = {{first, firstAttachment}, {second, secondAttachment}};
+  for (const auto& [name, attachment] : slots) {
+    w.StartObject();
+    w.Key("name");
+    w.String(name);
+    w.Key("bone");
+    w.String(name);
+    w.Key("attachment");
+    w.String(attachment);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+// The default skin: per slot, its region attachments.
+void defaultSkin(JsonWriter& w, const std::vector<std::pair<const char*, std::vector<const Region*>>>& slots) {
+  w.Key("skins");
+  w.StartArray();
+  w.StartObject();
+  w.Key("name");
+  w.String("default");
+  w.Key("attachments");
+  w.StartObject();
+  for (const auto& [slot, regions] : slots) {
+    w.Key(slot);
+    w.StartObject();
+    for (const Region* r : regions) regionAttachment(w, *r);
+    w.EndObject();
+  }
+  w.EndObject();
+  w.EndObject();
+  w.EndArray();
+}
+
+std::string finish(rapidjson::StringBuffer& buffer) { return std::string(buffer.GetString()) + "\n"; }
 
 void praise(Out& o) {
   struct Word {
@@ -143,32 +236,53 @@ void praise(Out& o) {
   regions.push_back({"burst", burst(440, 14)});
   writeAtlas(o, "spine/good", "good_e.png", regions);
 
-  std::ostringstream j;
-  j << "{\n\"skeleton\": { \"spine\": \"3.7.94\", \"width\": 640, \"height\": 440, \"images\": \"./\" },\n"
-    << "\"bones\": [\n  { \"name\": \"root\" },\n  { \"name\": \"burst\", \"parent\": \"root\" },\n  { \"name\": \"word\", \"parent\": \"root\" }\n],\n"
-    << "\"slots\": [\n  { \"name\": \"burst\", \"bone\": \"burst\", \"attachment\": \"burst\" },\n"
-    << "  { \"name\": \"word\", \"bone\": \"word\", \"attachment\": \"good\" }\n],\n"
-    << "\"skins\": {\n  \"default\": {\n    \"burst\": { " << skinEntry(regions.back()) << " },\n    \"word\": {\n";
-  for (size_t i = 0; i < 6; ++i) j << "      " << skinEntry(regions[i]) << (i < 5 ? ",\n" : "\n");
-  j << "    }\n  }\n},\n\"animations\": {\n";
+  rapidjson::StringBuffer buffer;
+  JsonWriter w(buffer);
+  w.SetIndent(' ', 1);
+  skeletonStart(w, 640, 440, "burst", "word", "burst", "good");
+  std::vector<const Region*> wordRegions;
+  for (size_t i = 0; i < 6; ++i) wordRegions.push_back(&regions[i]);
+  defaultSkin(w, {{"burst", {&regions.back()}}, {"word", wordRegions}});
+  w.Key("animations");
+  w.StartObject();
   for (size_t i = 0; i < 6; ++i) {
-    const Word& w = words[i];
-    double big = 1.0 + 0.04 * i;  // stronger praise lands bigger
-    j << "  \"" << w.anim << "\": {\n    \"slots\": {\n"
-      << "      \"word\": { \"attachment\": " << keysAttach({{0, w.anim}})
-      << ", \"color\": " << keysColor({{0, "ffffff00"}, {0.12, "ffffffff"}, {1.1, "ffffffff"}, {1.4, "ffffff00"}}) << " },\n"
-      << "      \"burst\": { \"attachment\": " << keysAttach({{0, "burst"}})
-      << ", \"color\": " << keysColor({{0, std::string(w.tint).substr(0, 6) + "00"}, {0.15, w.tint}, {1.0, std::string(w.tint).substr(0, 6) + "66"}, {1.4, std::string(w.tint).substr(0, 6) + "00"}}) << " }\n"
-      << "    },\n    \"bones\": {\n"
-      << "      \"word\": { \"scale\": " << keys2({{0, 0.3, 0.3}, {0.18, 1.2 * big, 1.2 * big}, {0.3, big, big}, {1.1, big, big}, {1.4, 1.1 * big, 1.1 * big}})
-      << ", \"translate\": " << keys2({{0, 0, -20}, {0.3, 0, 0}, {1.1, 0, 12}, {1.4, 0, 60}})
-      << ", \"rotate\": " << keysAngle({{0, -8}, {0.18, 3}, {0.3, 0}, {1.4, 0}}) << " },\n"
-      << "      \"burst\": { \"scale\": " << keys2({{0, 0.2, 0.2}, {0.35, 1.0, 1.0}, {1.4, 1.25, 1.25}})
-      << ", \"rotate\": " << keysAngle({{0, 0}, {1.4, -40.0 - 10 * i}}) << " }\n"
-      << "    }\n  }" << (i < 5 ? ",\n" : "\n");
+    const Word& wd = words[i];
+    const double big = 1.0 + 0.04 * static_cast<double>(i);  // stronger praise lands bigger
+    const std::string tint = std::string(wd.tint).substr(0, 6);
+    w.Key(wd.anim);
+    w.StartObject();
+    w.Key("slots");
+    w.StartObject();
+    w.Key("word");
+    w.StartObject();
+    keysNamed(w, "attachment", "name", {{0, wd.anim}});
+    keysNamed(w, "rgba", "color", {{0, "ffffff00"}, {0.12, "ffffffff"}, {1.1, "ffffffff"}, {1.4, "ffffff00"}});
+    w.EndObject();
+    w.Key("burst");
+    w.StartObject();
+    keysNamed(w, "attachment", "name", {{0, "burst"}});
+    keysNamed(w, "rgba", "color", {{0, tint + "00"}, {0.15, wd.tint}, {1.0, tint + "66"}, {1.4, tint + "00"}});
+    w.EndObject();
+    w.EndObject();
+    w.Key("bones");
+    w.StartObject();
+    w.Key("word");
+    w.StartObject();
+    keysXY(w, "scale", {{0, 0.3, 0.3}, {0.18, 1.2 * big, 1.2 * big}, {0.3, big, big}, {1.1, big, big}, {1.4, 1.1 * big, 1.1 * big}});
+    keysXY(w, "translate", {{0, 0, -20}, {0.3, 0, 0}, {1.1, 0, 12}, {1.4, 0, 60}});
+    keysRotate(w, {{0, -8}, {0.18, 3}, {0.3, 0}, {1.4, 0}});
+    w.EndObject();
+    w.Key("burst");
+    w.StartObject();
+    keysXY(w, "scale", {{0, 0.2, 0.2}, {0.35, 1.0, 1.0}, {1.4, 1.25, 1.25}});
+    keysRotate(w, {{0, 0}, {1.4, -40.0 - 10.0 * static_cast<double>(i)}});
+    w.EndObject();
+    w.EndObject();
+    w.EndObject();
   }
-  j << "}\n}\n";
-  o.text("spine/good/good_e.json", j.str());
+  w.EndObject();
+  w.EndObject();
+  o.text("spine/good/good_e.json", finish(buffer));
 }
 
 void countdown(Out& o) {
@@ -196,19 +310,45 @@ void countdown(Out& o) {
   numColor.push_back({5.0, "ffffff00"});
   glowColor.push_back({5.0, "ffffff00"});
   scale.push_back({5.0, 0.8, 0.8});
-  std::ostringstream j;
-  j << "{\n\"skeleton\": { \"spine\": \"3.7.94\", \"width\": 200, \"height\": 200, \"images\": \"./\" },\n"
-    << "\"bones\": [\n  { \"name\": \"root\" },\n  { \"name\": \"glow\", \"parent\": \"root\" },\n  { \"name\": \"num\", \"parent\": \"root\" }\n],\n"
-    << "\"slots\": [\n  { \"name\": \"glow\", \"bone\": \"glow\", \"attachment\": \"glow\" },\n"
-    << "  { \"name\": \"num\", \"bone\": \"num\", \"attachment\": \"5\" }\n],\n"
-    << "\"skins\": {\n  \"default\": {\n    \"glow\": { " << skinEntry(regions.back()) << " },\n    \"num\": {\n";
-  for (int i = 0; i < 5; ++i) j << "      " << skinEntry(regions[i]) << (i < 4 ? ",\n" : "\n");
-  j << "    }\n  }\n},\n\"animations\": {\n  \"animation\": {\n    \"slots\": {\n"
-    << "      \"num\": { \"attachment\": " << keysAttach(attach) << ", \"color\": " << keysColor(numColor) << " },\n"
-    << "      \"glow\": { \"color\": " << keysColor(glowColor) << " }\n    },\n"
-    << "    \"bones\": {\n      \"num\": { \"scale\": " << keys2(scale) << " },\n"
-    << "      \"glow\": { \"rotate\": " << keysAngle({{0, 0}, {5, 180}}) << " }\n    }\n  }\n}\n}\n";
-  o.text("spine/daojishi/daojishi.json", j.str());
+  rapidjson::StringBuffer buffer;
+  JsonWriter w(buffer);
+  w.SetIndent(' ', 1);
+  skeletonStart(w, 200, 200, "glow", "num", "glow", "5");
+  std::vector<const Region*> digits;
+  for (int i = 0; i < 5; ++i) digits.push_back(&regions[static_cast<size_t>(i)]);
+  defaultSkin(w, {{"glow", {&regions.back()}}, {"num", digits}});
+  w.Key("animations");
+  w.StartObject();
+  w.Key("animation");
+  w.StartObject();
+  w.Key("slots");
+  w.StartObject();
+  w.Key("num");
+  w.StartObject();
+  keysNamed(w, "attachment", "name", attach);
+  keysNamed(w, "rgba", "color", numColor);
+  w.EndObject();
+  w.Key("glow");
+  w.StartObject();
+  keysNamed(w, "rgba", "color", glowColor);
+  w.EndObject();
+  w.EndObject();
+  w.Key("bones");
+  w.StartObject();
+  w.Key("num");
+  w.StartObject();
+  keysXY(w, "scale", scale);
+  w.EndObject();
+  w.Key("glow");
+  w.StartObject();
+  // Half a turn clockwise over the count, as the glow always turned.
+  keysRotate(w, {{0, 0}, {5, -180}});
+  w.EndObject();
+  w.EndObject();
+  w.EndObject();
+  w.EndObject();
+  w.EndObject();
+  o.text("spine/daojishi/daojishi.json", finish(buffer));
 }
 
 }  // namespace
