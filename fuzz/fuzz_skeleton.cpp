@@ -2,6 +2,7 @@
 // through every animation at a few times, as a playing skeleton would be.
 #include "FuzzSupport.h"
 #include "engine/render/spine/SkeletonData.h"
+#include "engine/render/spine/SkeletonGeometry.h"
 #include "engine/render/spine/SkeletonPose.h"
 #include "engine/render/spine/TextureAtlas.h"
 
@@ -17,15 +18,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::spine::SkeletonData skeleton;
     if (!skeleton.parse(text)) return 0;
     engine::spine::SkeletonPose pose(skeleton);
-    const engine::spine::AtlasRegion region{};
+    // Every attachment name the skins use is a region of the atlas, so everything is built.
+    engine::spine::TextureAtlas atlas;
+    atlas.pages.push_back({"page.png", 16, 16});
+    for (const auto& skin : skeleton.skins)
+        for (const auto& [key, attachment] : skin->attachments) {
+            engine::spine::AtlasRegion region;
+            region.name = attachment->path;
+            region.width = region.height = region.originalWidth = region.originalHeight = 8;
+            atlas.regions.push_back(region);
+        }
+    if (!skeleton.skins.empty()) pose.setSkin(skeleton.skins.back()->name);
     for (const auto& [name, animation] : skeleton.animations) {
         for (float t : {0.f, animation.duration * 0.5f, animation.duration, animation.duration + 1.f}) {
             pose.setToSetupPose();
             pose.apply(animation, t);
             pose.updateWorldTransforms();
-            float quad[8];
-            for (int slot = 0; slot < static_cast<int>(skeleton.slots.size()); ++slot)
-                pose.slotQuad(slot, region, quad);
+            engine::spine::buildDrawList(pose, atlas);
         }
     }
     return 0;
