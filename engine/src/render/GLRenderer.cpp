@@ -1,5 +1,7 @@
 #include "engine/render/GLRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/Director.h"
@@ -86,6 +88,8 @@ void GLRenderer::beginFrame() {
 void GLRenderer::beginFrame(int viewportX, int viewportY, int viewportWidth, int viewportHeight, float worldLeft,
                             float worldBottom, float worldWidth, float worldHeight) {
     drawCalls_ = 0;
+    textureBinds_ = 0;
+    fill_ = 0;
     clips_.clear();
     writingStencil_ = false;
     vertices_.clear();
@@ -147,6 +151,9 @@ void GLRenderer::endFrame() {
     flush();
     while (!clips_.empty()) endClip();
     lastFrameDrawCalls_ = drawCalls_;
+    lastFrameTextureBinds_ = textureBinds_;
+    const double screen = static_cast<double>(worldRect_[2]) * worldRect_[3];
+    lastFrameFill_ = screen > 0 ? fill_ / screen : 0;
     ++frames_;
 }
 
@@ -163,6 +170,7 @@ void GLRenderer::setState(unsigned int texture, BlendFunc blend, Program program
     if (texture != batchTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
         batchTexture_ = texture;
+        ++textureBinds_;
     }
     if (!(blend == batchBlend_)) {
         glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -179,11 +187,68 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
     }
     setState(texture ? texture : whiteTexture_, blend, program);
     if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    countFill(vertices, vertexCount, indices, indexCount);
     const auto base = static_cast<uint16_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) continue;  // a bad index would read past the batch
         indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+    }
+}
+
+namespace {
+struct Pt {
+    float x, y;
+};
+
+// Keeps the part of a convex polygon on the inner side of one edge of the world rectangle.
+template <class Inside, class Cross>
+int clipPolygon(const Pt* in, int n, Pt* out, Inside inside, Cross cross) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const Pt& a = in[i];
+        const Pt& b = in[(i + 1) % n];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out[m++] = a;
+        if (ia != ib) out[m++] = cross(a, b);
+    }
+    return m;
+}
+}  // namespace
+
+// The area each triangle covers inside the world rectangle: what the rasteriser fills.
+void GLRenderer::countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                           size_t indexCount) {
+    const float l = worldRect_[0], b = worldRect_[1], r = l + worldRect_[2], t = b + worldRect_[3];
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
+        Pt poly[2][8];
+        for (int k = 0; k < 3; ++k) poly[0][k] = {vertices[indices[i + k]].x, vertices[indices[i + k]].y};
+        int n = 3;
+        const float minX = std::min({poly[0][0].x, poly[0][1].x, poly[0][2].x});
+        const float maxX = std::max({poly[0][0].x, poly[0][1].x, poly[0][2].x});
+        const float minY = std::min({poly[0][0].y, poly[0][1].y, poly[0][2].y});
+        const float maxY = std::max({poly[0][0].y, poly[0][1].y, poly[0][2].y});
+        if (maxX <= l || minX >= r || maxY <= b || minY >= t) continue;
+        if (minX < l || maxX > r || minY < b || maxY > t) {
+            auto atX = [](float x) {
+                return [x](const Pt& p, const Pt& q) { return Pt{x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)}; };
+            };
+            auto atY = [](float y) {
+                return [y](const Pt& p, const Pt& q) { return Pt{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y}; };
+            };
+            n = clipPolygon(poly[0], n, poly[1], [l](const Pt& p) { return p.x >= l; }, atX(l));
+            n = clipPolygon(poly[1], n, poly[0], [r](const Pt& p) { return p.x <= r; }, atX(r));
+            n = clipPolygon(poly[0], n, poly[1], [b](const Pt& p) { return p.y >= b; }, atY(b));
+            n = clipPolygon(poly[1], n, poly[0], [t](const Pt& p) { return p.y <= t; }, atY(t));
+        }
+        double twice = 0;
+        for (int k = 0; k < n; ++k) {
+            const Pt& p = poly[0][k];
+            const Pt& q = poly[0][(k + 1) % n];
+            twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        }
+        fill_ += std::abs(twice) / 2;
     }
 }
 

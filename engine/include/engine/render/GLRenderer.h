@@ -69,6 +69,10 @@ public:
     int drawCallsThisFrame() const { return drawCalls_; }
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
     int framesDrawn() const { return frames_; }
+    // What the last complete frame cost the rasteriser: texture binds, and the pixels its
+    // triangles covered inside the viewport (stencil writes included) in viewports (overdraw).
+    int textureBindsLastFrame() const { return lastFrameTextureBinds_; }
+    double fillLastFrame() const { return lastFrameFill_; }
 
 private:
     enum class Program { kTexture, kAlphaTest };
@@ -102,8 +106,14 @@ private:
     bool writingStencil_ = false;
     std::vector<ClipLevel> clips_;
 
+    void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount);
+
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
+    int textureBinds_ = 0;
+    int lastFrameTextureBinds_ = 0;
+    double fill_ = 0;  // in world units squared
+    double lastFrameFill_ = 0;
     int frames_ = 0;
 };
 
