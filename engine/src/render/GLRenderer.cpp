@@ -6,6 +6,7 @@
 
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/render/Texture2D.h"
 #include "render/GLInclude.h"
 #include "render/ShaderProgram.h"
 
@@ -16,13 +17,26 @@ using render_detail::ShaderProgram;
 namespace {
 // 16-bit indices: a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65535;
+// How many draws back a piece may look for a batch of its state; pieces kept per batch for the
+// overlap test before its bounds stand in for them.
+constexpr int kLookBack = 24;
+constexpr size_t kPiecesKept = 96;
+
+// Whether the blend leaves the target as it is for a source of alpha 0 (and, for a source
+// factor of one, colour 0).
+bool zeroAlphaDrawsNothing(BlendFunc blend, const V2F_C4B_T2F& v) {
+    const bool dstKeeps = blend.dst == GL_ONE_MINUS_SRC_ALPHA || blend.dst == GL_ONE;
+    if (!dstKeeps || v.a != 0) return false;
+    return blend.src == GL_SRC_ALPHA || (blend.src == GL_ONE && v.r == 0 && v.g == 0 && v.b == 0) ||
+           blend.src == GL_ZERO;
+}
 }  // namespace
 
 GLRenderer::GLRenderer()
     : textureProgram_(std::make_unique<ShaderProgram>()),
       alphaTestProgram_(std::make_unique<ShaderProgram>()) {
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
+    frameVertices_.reserve(4096);
+    frameIndices_.reserve(6144);
 }
 
 GLRenderer::~GLRenderer() { releaseGL(); }
@@ -35,8 +49,8 @@ void GLRenderer::releaseGL() {
     textureProgram_->release();
     alphaTestProgram_->release();
     vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
-    vertices_.clear();
-    indices_.clear();
+    draws_.clear();
+    steps_.clear();
     clips_.clear();
     ready_ = false;
 }
@@ -87,13 +101,12 @@ void GLRenderer::beginFrame() {
 
 void GLRenderer::beginFrame(int viewportX, int viewportY, int viewportWidth, int viewportHeight, float worldLeft,
                             float worldBottom, float worldWidth, float worldHeight) {
-    drawCalls_ = 0;
     textureBinds_ = 0;
     fill_ = 0;
     clips_.clear();
     writingStencil_ = false;
-    vertices_.clear();
-    indices_.clear();
+    draws_.clear();
+    steps_.clear();
     if (!ready_) return;
     worldRect_[0] = worldLeft;
     worldRect_[1] = worldBottom;
@@ -115,85 +128,141 @@ void GLRenderer::beginFrame(int viewportX, int viewportY, int viewportWidth, int
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClearStencil(0);
-    // Only colour: depth is never tested, and each clip level rewrites its stencil bit over the
-    // whole frame before use, so neither buffer needs a clear (a software rasteriser saves time).
+    // Only colour: depth is never tested, and each clip level clears its own stencil bit before
+    // use, so neither buffer needs a clear here (a software rasteriser saves time).
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
-
     for (int i = 0; i < 2; ++i) {
         ShaderProgram* p = i == 0 ? textureProgram_.get() : alphaTestProgram_.get();
         glUseProgram(p->id());
         glUniformMatrix4fv(projectionUniform_[i], 1, GL_FALSE, projection_);
     }
-    batchProgram_ = Program::kTexture;
-    glUseProgram(textureProgram_->id());
-    glActiveTexture(GL_TEXTURE0);
-    batchTexture_ = 0;
-    batchBlend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    glBlendFuncSeparate(batchBlend_.src, batchBlend_.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    const GLsizei stride = sizeof(V2F_C4B_T2F);
-    glEnableVertexAttribArray(render_detail::kAttribPosition);
-    glEnableVertexAttribArray(render_detail::kAttribColor);
-    glEnableVertexAttribArray(render_detail::kAttribTexCoord);
-    glVertexAttribPointer(render_detail::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, x)));
-    glVertexAttribPointer(render_detail::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, r)));
-    glVertexAttribPointer(render_detail::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, u)));
 }
 
 void GLRenderer::endFrame() {
-    flush();
     while (!clips_.empty()) endClip();
-    lastFrameDrawCalls_ = drawCalls_;
+    send();
+    lastFrameDrawCalls_ = static_cast<int>(draws_.size());
     lastFrameTextureBinds_ = textureBinds_;
     const double screen = static_cast<double>(worldRect_[2]) * worldRect_[3];
     lastFrameFill_ = screen > 0 ? fill_ / screen : 0;
     ++frames_;
 }
 
-void GLRenderer::useProgram(Program program) {
-    batchProgram_ = program;
-    glUseProgram(program == Program::kTexture ? textureProgram_->id() : alphaTestProgram_->id());
+GLRenderer::Batch& GLRenderer::newBatch(unsigned int texture, BlendFunc blend, Program program, float threshold) {
+    const size_t index = draws_.size();
+    if (batchPool_.size() <= index) batchPool_.emplace_back();
+    Batch& b = batchPool_[index];
+    b.texture = texture;
+    b.blend = blend;
+    b.program = program;
+    b.threshold = threshold;
+    b.vertices.clear();
+    b.indices.clear();
+    b.pieces.clear();
+    b.bounds = {0, 0, 0, 0};
+    draws_.push_back(static_cast<int>(index));
+    steps_.push_back({Step::kDraw, static_cast<int>(index), static_cast<int>(clips_.size()), false});
+    return b;
 }
 
-void GLRenderer::setState(unsigned int texture, BlendFunc blend, Program program) {
-    const bool same = texture == batchTexture_ && blend == batchBlend_ && program == batchProgram_;
-    if (same) return;
-    flush();
-    if (program != batchProgram_) useProgram(program);
-    if (texture != batchTexture_) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        batchTexture_ = texture;
-        ++textureBinds_;
+// The batch a piece goes into: the last draw when it has the piece's state, else an earlier one
+// of that state that nothing drawn since overlaps the piece, else a new one.
+GLRenderer::Batch* GLRenderer::batchFor(unsigned int texture, BlendFunc blend, Program program, float threshold,
+                                        const Area& area, size_t vertexCount) {
+    auto fits = [&](const Batch& b) {
+        return b.texture == texture && b.blend == blend && b.program == program &&
+               b.threshold == threshold && b.vertices.size() + vertexCount <= kMaxBatchVertices;
+    };
+    int looked = 0;
+    for (size_t i = steps_.size(); i-- > 0 && looked < kLookBack; ++looked) {
+        const Step& step = steps_[i];
+        if (step.kind != Step::kDraw) break;  // never across a stencil step
+        Batch& b = batchPool_[static_cast<size_t>(step.batch)];
+        if (fits(b)) return &b;
+        bool overlapped = false;
+        if (b.pieces.size() < kPiecesKept) {
+            for (const Area& p : b.pieces) overlapped = overlapped || p.overlaps(area);
+        } else {
+            overlapped = b.bounds.overlaps(area);
+        }
+        if (overlapped) break;
     }
-    if (!(blend == batchBlend_)) {
-        glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        batchBlend_ = blend;
+    return nullptr;
+}
+
+bool GLRenderer::coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* q) const {
+    if (blend.dst != GL_ONE_MINUS_SRC_ALPHA || (blend.src != GL_SRC_ALPHA && blend.src != GL_ONE)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (q[i].a != 255 || q[i].u < 0 || q[i].u > 1 || q[i].v < 0 || q[i].v > 1) return false;
+    if (texture != whiteTexture_ && !Texture2D::isOpaqueName(texture)) return false;
+    // The quad's corners in turn: bottom-left, bottom-right, top-right, top-left.
+    const V2F_C4B_T2F* ring[4] = {&q[0], &q[1], &q[3], &q[2]};
+    const float l = worldRect_[0], b = worldRect_[1], r = l + worldRect_[2], t = b + worldRect_[3];
+    const float corners[4][2] = {{l, b}, {r, b}, {r, t}, {l, t}};
+    int sign = 0;
+    for (const auto& c : corners) {
+        for (int i = 0; i < 4; ++i) {
+            const V2F_C4B_T2F& p = *ring[i];
+            const V2F_C4B_T2F& n = *ring[(i + 1) % 4];
+            const float cross = (n.x - p.x) * (c[1] - p.y) - (n.y - p.y) * (c[0] - p.x);
+            const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+            if (s == 0) continue;  // on the edge: still covered
+            if (sign == 0) sign = s;
+            else if (s != sign) return false;
+        }
     }
+    return sign != 0;
 }
 
 void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* vertices,
                                size_t vertexCount, const uint16_t* indices, size_t indexCount) {
     if (!ready_ || vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
     Program program = Program::kTexture;
+    float threshold = 1.f;
     if (writingStencil_ && !clips_.empty() && clips_.back().alphaThreshold < 1.f) {
         program = Program::kAlphaTest;
+        threshold = clips_.back().alphaThreshold;
     }
-    setState(texture ? texture : whiteTexture_, blend, program);
-    if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    if (!texture) texture = whiteTexture_;
+
+    Area area{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+    bool visible = false;
+    for (size_t i = 0; i < vertexCount; ++i) {
+        const V2F_C4B_T2F& v = vertices[i];
+        area.l = std::min(area.l, v.x), area.r = std::max(area.r, v.x);
+        area.b = std::min(area.b, v.y), area.t = std::max(area.t, v.y);
+        visible = visible || !zeroAlphaDrawsNothing(blend, v);
+    }
+    const Area world{worldRect_[0], worldRect_[1], worldRect_[0] + worldRect_[2], worldRect_[1] + worldRect_[3]};
+    if (!area.overlaps(world)) return;                    // outside the screen (or of no area)
+    if (!visible && !writingStencil_) return;              // fully transparent; a stencil still counts
+    if (vertexCount == 4 && indexCount == 6 && clips_.empty() && !writingStencil_ &&
+        coversWorld(texture, blend, vertices)) {
+        // an opaque quad over the whole screen: nothing drawn so far can be seen
+        draws_.clear();
+        steps_.clear();
+        fill_ = 0;
+    }
     countFill(vertices, vertexCount, indices, indexCount);
-    const auto base = static_cast<uint16_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+
+    Batch* batch = batchFor(texture, blend, program, threshold, area, vertexCount);
+    if (!batch) batch = &newBatch(texture, blend, program, threshold);
+    const auto base = static_cast<uint16_t>(batch->vertices.size());
+    batch->vertices.insert(batch->vertices.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) continue;  // a bad index would read past the batch
-        indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+        batch->indices.push_back(static_cast<uint16_t>(base + indices[i]));
     }
+    if (batch->pieces.empty()) batch->bounds = area;
+    batch->bounds = {std::min(batch->bounds.l, area.l), std::min(batch->bounds.b, area.b),
+                     std::max(batch->bounds.r, area.r), std::max(batch->bounds.t, area.t)};
+    if (batch->pieces.size() < kPiecesKept) batch->pieces.push_back(area);
+}
+
+void GLRenderer::drawQuad(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) {
+    static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    drawTriangles(texture, blend, quad, 4, kQuadIndices, 6);
 }
 
 namespace {
@@ -252,61 +321,114 @@ void GLRenderer::countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, cons
     }
 }
 
-void GLRenderer::drawQuad(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) {
-    static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-    drawTriangles(texture, blend, quad, 4, kQuadIndices, 6);
+void GLRenderer::setState(unsigned int texture, BlendFunc blend, Program program, float threshold) {
+    if (program != boundProgram_) {
+        glUseProgram(program == Program::kTexture ? textureProgram_->id() : alphaTestProgram_->id());
+        boundProgram_ = program;
+    }
+    if (program == Program::kAlphaTest && threshold != boundThreshold_) {
+        glUniform1f(thresholdUniform_, threshold);
+        boundThreshold_ = threshold;
+    }
+    if (texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+        ++textureBinds_;
+    }
+    if (!(blend == boundBlend_)) {
+        glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        boundBlend_ = blend;
+    }
 }
 
-void GLRenderer::flush() {
-    if (!ready_ || indices_.empty()) {
-        vertices_.clear();
-        indices_.clear();
-        return;
+// The recorded frame: one upload of every batch's triangles, then the draws and stencil steps.
+void GLRenderer::send() {
+    if (!ready_ || steps_.empty()) return;
+    frameVertices_.clear();
+    frameIndices_.clear();
+    std::vector<std::pair<size_t, size_t>> offsets(batchPool_.size());
+    for (int index : draws_) {
+        const Batch& b = batchPool_[static_cast<size_t>(index)];
+        offsets[static_cast<size_t>(index)] = {frameVertices_.size(), frameIndices_.size()};
+        frameVertices_.insert(frameVertices_.end(), b.vertices.begin(), b.vertices.end());
+        frameIndices_.insert(frameIndices_.end(), b.indices.begin(), b.indices.end());
     }
-    if (batchProgram_ == Program::kAlphaTest) glUniform1f(thresholdUniform_, batchThreshold_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(V2F_C4B_T2F)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameVertices_.size() * sizeof(V2F_C4B_T2F)),
+                 frameVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameIndices_.size() * sizeof(uint16_t)),
+                 frameIndices_.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(render_detail::kAttribPosition);
+    glEnableVertexAttribArray(render_detail::kAttribColor);
+    glEnableVertexAttribArray(render_detail::kAttribTexCoord);
+    glActiveTexture(GL_TEXTURE0);
+
+    boundProgram_ = Program::kTexture;
+    glUseProgram(textureProgram_->id());
+    boundThreshold_ = -1.f;
+    boundTexture_ = 0;
+    boundBlend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    glBlendFuncSeparate(boundBlend_.src, boundBlend_.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    const GLsizei stride = sizeof(V2F_C4B_T2F);
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+        case Step::kDraw: {
+            const Batch& b = batchPool_[static_cast<size_t>(step.batch)];
+            if (b.indices.empty()) break;
+            setState(b.texture, b.blend, b.program, b.threshold);
+            const auto [firstVertex, firstIndex] = offsets[static_cast<size_t>(step.batch)];
+            const size_t at = firstVertex * sizeof(V2F_C4B_T2F);
+            glVertexAttribPointer(render_detail::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(at + offsetof(V2F_C4B_T2F, x)));
+            glVertexAttribPointer(render_detail::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(at + offsetof(V2F_C4B_T2F, r)));
+            glVertexAttribPointer(render_detail::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(at + offsetof(V2F_C4B_T2F, u)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(firstIndex * sizeof(uint16_t)));
+            break;
+        }
+        case Step::kClipStencil: {
+            // This level's bit starts at "visible" when inverted (the stencil cuts holes), else
+            // "hidden"; what the stencil then draws flips it.
+            const GLuint bit = 1u << (step.depth - 1);
+            glEnable(GL_STENCIL_TEST);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glStencilMask(bit);
+            glClearStencil(step.inverted ? static_cast<GLint>(bit) : 0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glStencilFunc(GL_NEVER, bit, bit);
+            glStencilOp(step.inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+            break;
+        }
+        case Step::kClipContent:
+        case Step::kClipEnd:
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            applyContentStencil(step.depth);
+            break;
+        }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
 }
 
 bool GLRenderer::beginClip(bool inverted, float alphaThreshold) {
     if (!ready_ || clips_.size() >= 8) return false;  // 8 stencil bits
-    flush();
     clips_.push_back({inverted, alphaThreshold});
-    const GLuint bit = 1u << (clips_.size() - 1);
-    glEnable(GL_STENCIL_TEST);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glStencilMask(bit);
-    // Start this level's bit at "visible" when inverted (the stencil cuts holes), else "hidden".
-    glStencilFunc(GL_NEVER, bit, bit);
-    glStencilOp(inverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
-    const float l = worldRect_[0], b = worldRect_[1], r = l + worldRect_[2], t = b + worldRect_[3];
-    V2F_C4B_T2F full[4];
-    full[0].x = l, full[0].y = b;
-    full[1].x = r, full[1].y = b;
-    full[2].x = l, full[2].y = t;
-    full[3].x = r, full[3].y = t;
-    drawQuad(whiteTexture_, BlendFunc::ALPHA_NON_PREMULTIPLIED, full);
-    flush();
-    // What the stencil draws flips the bit.
-    glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    steps_.push_back({Step::kClipStencil, -1, static_cast<int>(clips_.size()), inverted});
     writingStencil_ = true;
-    batchThreshold_ = alphaThreshold;
     return true;
 }
 
-void GLRenderer::applyContentStencil() {
-    if (clips_.empty()) {
+void GLRenderer::applyContentStencil(int depth) {
+    if (depth == 0) {
         glDisable(GL_STENCIL_TEST);
         return;
     }
     // Every level up to the current one must pass.
-    const GLuint mask = (1u << clips_.size()) - 1;
+    const GLuint mask = (1u << depth) - 1;
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0);
     glStencilFunc(GL_EQUAL, mask, mask);
@@ -315,19 +437,15 @@ void GLRenderer::applyContentStencil() {
 
 void GLRenderer::beginClipContent() {
     if (!ready_ || clips_.empty()) return;
-    flush();
     writingStencil_ = false;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    applyContentStencil();
+    steps_.push_back({Step::kClipContent, -1, static_cast<int>(clips_.size()), false});
 }
 
 void GLRenderer::endClip() {
     if (!ready_ || clips_.empty()) return;
-    flush();
     clips_.pop_back();
     writingStencil_ = false;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    applyContentStencil();
+    steps_.push_back({Step::kClipEnd, -1, static_cast<int>(clips_.size()), false});
 }
 
 }  // namespace engine

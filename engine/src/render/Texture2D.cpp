@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <unordered_set>
+
 #include "render/GLInclude.h"
 
 namespace engine {
@@ -10,6 +12,11 @@ namespace {
 // one drawn into (an old view may go away after its successor is made).
 unsigned int g_lastContextId = 0;
 unsigned int g_currentContext = 0;
+// GL names of the opaque textures uploaded into the current context.
+std::unordered_set<unsigned int>& opaqueNames() {
+    static std::unordered_set<unsigned int> names;
+    return names;
+}
 
 bool ownsLiveName(unsigned int name, unsigned int generation) {
     return name && g_currentContext != 0 && generation == g_currentContext;
@@ -21,22 +28,33 @@ Texture2D* Texture2D::createWithImage(Image image) {
     auto* t = new Texture2D();
     t->width_ = image.width;
     t->height_ = image.height;
+    t->opaque_ = true;
+    for (size_t i = 3; i < image.pixels.size() && t->opaque_; i += 4) t->opaque_ = image.pixels[i] == 255;
     t->pending_ = std::move(image);
     t->autorelease();
     return t;
 }
 
 Texture2D::~Texture2D() {
-    if (ownsLiveName(name_, generation_)) glDeleteTextures(1, &name_);
+    if (ownsLiveName(name_, generation_)) {
+        opaqueNames().erase(name_);
+        glDeleteTextures(1, &name_);
+    }
 }
+
+bool Texture2D::isOpaqueName(unsigned int name) { return opaqueNames().count(name) != 0; }
 
 unsigned int Texture2D::onContextCreated() {
     g_currentContext = ++g_lastContextId;
+    opaqueNames().clear();
     return g_currentContext;
 }
 
 void Texture2D::onContextLost(unsigned int contextId) {
-    if (contextId == g_currentContext) g_currentContext = 0;
+    if (contextId == g_currentContext) {
+        g_currentContext = 0;
+        opaqueNames().clear();
+    }
 }
 
 unsigned int Texture2D::getName() {
@@ -57,6 +75,7 @@ unsigned int Texture2D::getName() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    if (opaque_) opaqueNames().insert(name_);
     return name_;
 }
 

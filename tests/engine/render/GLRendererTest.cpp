@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/GLRenderer.h"
 #include "engine/render/HeadlessGLContext.h"
 
@@ -64,19 +66,98 @@ TEST_F(GLRendererTest, SameStateBatchesAndTextureChangeBreaksTheBatch) {
 
     begin();
     quad(0, 0, 10, 10, 1, 1, 1);
-    // Any other texture name breaks the batch, then back to white breaks it again.
-    V2F_C4B_T2F other[4];
-    renderer_.drawQuad(renderer_.whiteTexture() + 1000, BlendFunc::ALPHA_NON_PREMULTIPLIED, other);
-    quad(0, 0, 10, 10, 1, 1, 1);
+    // Another texture over it breaks the batch, then white over both breaks it again.
+    quad(5, 5, 15, 15, 1, 1, 1, 255, renderer_.whiteTexture() + 1000);
+    quad(8, 8, 12, 12, 1, 1, 1);
     renderer_.endFrame();
     EXPECT_EQ(renderer_.drawCallsLastFrame(), 3);
 
     begin();
     quad(0, 0, 10, 10, 1, 1, 1);
     V2F_C4B_T2F q[4];
+    const float xs[4] = {0, 10, 0, 10}, ys[4] = {0, 0, 10, 10};
+    for (int i = 0; i < 4; ++i) q[i].x = xs[i], q[i].y = ys[i];
     renderer_.drawQuad(renderer_.whiteTexture(), BlendFunc::ADDITIVE, q);
     renderer_.endFrame();
     EXPECT_EQ(renderer_.drawCallsLastFrame(), 2);
+}
+
+// A piece joins an earlier batch of its state only when nothing drawn since overlaps it: the
+// picture is the same, with fewer draw calls.
+TEST_F(GLRendererTest, PiecesJoinAnEarlierBatchOnlyOverWhatTheyDoNotOverlap) {
+    const unsigned other = renderer_.whiteTexture() + 1000;
+    begin();
+    quad(0, 0, 20, 20, 255, 0, 0);
+    quad(40, 0, 60, 20, 0, 0, 0, 255, other);
+    quad(80, 0, 100, 20, 255, 0, 0);  // beside the other texture: joins the first batch
+    renderer_.endFrame();
+    EXPECT_EQ(renderer_.drawCallsLastFrame(), 2);
+    EXPECT_EQ(at(45, 28).r, 255);
+
+    begin();
+    quad(0, 0, 64, 64, 255, 0, 0);
+    quad(0, 0, 64, 64, 0, 0, 0, 255, other);
+    quad(16, 16, 48, 48, 0, 255, 0);  // over the other texture: stays after it
+    renderer_.endFrame();
+    EXPECT_EQ(renderer_.drawCallsLastFrame(), 3);
+    EXPECT_EQ(at(16, 16).g, 255);
+    EXPECT_EQ(at(16, 16).r, 0);
+}
+
+// Nothing is sent for what cannot be seen, and what is drawn is counted as fill.
+TEST_F(GLRendererTest, WhatCannotBeSeenIsNotDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        int drawCalls;
+        double fill;
+    } cases[] = {
+        {"outside the screen", [&] { quad(130, 0, 150, 20, 255, 0, 0); }, 0, 0},
+        {"fully transparent", [&] { quad(0, 0, 64, 64, 255, 0, 0, 0); }, 0, 0},
+        {"half off the screen", [&] { quad(64, 0, 192, 64, 255, 0, 0); }, 1, 0.5},
+        {"under an opaque full-screen quad",
+         [&] {
+             quad(0, 0, 64, 64, 255, 0, 0);
+             quad(0, 0, 20, 20, 0, 0, 255, 255, renderer_.whiteTexture() + 1000);
+             quad(-10, -10, 140, 70, 0, 255, 0);
+         },
+         1, 1.0},
+        {"under a translucent full-screen quad",
+         [&] {
+             quad(0, 0, 64, 64, 255, 0, 0);
+             quad(0, 0, 128, 64, 0, 255, 0, 200);
+         },
+         1, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin();
+        c.draw();
+        renderer_.endFrame();
+        EXPECT_EQ(renderer_.drawCallsLastFrame(), c.drawCalls);
+        EXPECT_NEAR(renderer_.fillLastFrame(), c.fill, 1e-6);
+    }
+    // the opaque quad hid the red one
+    begin();
+    quad(0, 0, 64, 64, 255, 0, 0);
+    quad(0, 0, 128, 64, 0, 255, 0);
+    renderer_.endFrame();
+    EXPECT_EQ(at(8, 16).r, 0);
+    EXPECT_EQ(at(8, 16).g, 255);
+}
+
+TEST_F(GLRendererTest, ATransparentStencilStillClipsAndAnOpaqueQuadInsideAClipHidesNothing) {
+    begin();
+    quad(0, 0, 128, 64, 0, 0, 255);  // blue below
+    ASSERT_TRUE(renderer_.beginClip(false, 1.f));
+    quad(0, 0, 64, 64, 255, 255, 255, 0);  // an invisible stencil still shapes the clip
+    renderer_.beginClipContent();
+    quad(0, 0, 128, 64, 255, 0, 0);  // covers the screen, but only inside the clip
+    renderer_.endClip();
+    renderer_.endFrame();
+    EXPECT_EQ(at(8, 16).r, 255);
+    EXPECT_EQ(at(56, 16).b, 255);
+    EXPECT_EQ(at(56, 16).r, 0);
 }
 
 TEST_F(GLRendererTest, AlphaBlendsOverWhatIsBelow) {

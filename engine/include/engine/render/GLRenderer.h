@@ -1,7 +1,11 @@
 #pragma once
-// The GL ES 2 renderer: nodes hand it triangles in world coordinates while the tree is visited;
-// consecutive triangles that share texture, blend state and program go out in one draw call.
-// Clipping nodes use the stencil buffer, one bit per nesting level.
+// The GL ES 2 renderer: nodes hand it triangles in world coordinates while the tree is visited,
+// and the frame is recorded, then sent at its end in one upload. Triangles that share texture,
+// blend state and program go out in one draw call; a piece may join an earlier batch of its
+// state when nothing drawn in between overlaps it, since the order of pixels that do not overlap
+// cannot be seen. Nothing is recorded for what cannot be seen: triangles outside the world
+// rectangle, fully transparent ones, and everything under an opaque quad that covers the whole
+// world rectangle. Clipping nodes use the stencil buffer, one bit per nesting level.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,8 +59,8 @@ public:
     // A 1x1 white texture for untextured geometry (colour layers, draw nodes).
     unsigned int whiteTexture() const { return whiteTexture_; }
 
-    // Sends what is batched.
-    void flush();
+    // Kept for callers of the immediate renderer: the frame is sent at its end.
+    void flush() {}
 
     // Clipping: beginClip(); draw the stencil; beginClipContent(); draw the content; endClip().
     // Inverted: what the stencil draws becomes a hole. alphaThreshold < 1 discards texels of the
@@ -66,7 +70,7 @@ public:
     void endClip();
     int clipDepth() const { return static_cast<int>(clips_.size()); }
 
-    int drawCallsThisFrame() const { return drawCalls_; }
+    int drawCallsThisFrame() const { return static_cast<int>(draws_.size()); }
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
     int framesDrawn() const { return frames_; }
     // What the last complete frame cost the rasteriser: texture binds, and the pixels its
@@ -80,10 +84,37 @@ private:
         bool inverted;
         float alphaThreshold;
     };
+    struct Area {
+        float l, b, r, t;
+        bool overlaps(const Area& o) const { return l < o.r && o.l < r && b < o.t && o.b < t; }
+    };
+    // One recorded draw call: its state, its triangles and where its pieces lie.
+    struct Batch {
+        unsigned int texture = 0;
+        BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        Program program = Program::kTexture;
+        float threshold = 1.f;
+        std::vector<V2F_C4B_T2F> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<Area> pieces;
+        Area bounds{};
+    };
+    // The frame as recorded: draws, and the stencil steps between them.
+    struct Step {
+        enum Kind { kDraw, kClipStencil, kClipContent, kClipEnd } kind;
+        int batch;   // kDraw
+        int depth;   // clip levels open after the step
+        bool inverted;
+    };
 
-    void setState(unsigned int texture, BlendFunc blend, Program program);
-    void useProgram(Program program);
-    void applyContentStencil();
+    void send();
+    void applyContentStencil(int depth);
+    void setState(unsigned int texture, BlendFunc blend, Program program, float threshold);
+    Batch& newBatch(unsigned int texture, BlendFunc blend, Program program, float threshold);
+    Batch* batchFor(unsigned int texture, BlendFunc blend, Program program, float threshold, const Area& area,
+                    size_t vertexCount);
+    bool coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) const;
+    void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount);
 
     bool ready_ = false;
     std::unique_ptr<render_detail::ShaderProgram> textureProgram_;
@@ -97,24 +128,27 @@ private:
     Color4F clearColor_ = Color4F::BLACK;
     float worldRect_[4] = {};
 
-    std::vector<V2F_C4B_T2F> vertices_;
-    std::vector<uint16_t> indices_;
-    unsigned int batchTexture_ = 0;
-    BlendFunc batchBlend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    Program batchProgram_ = Program::kTexture;
-    float batchThreshold_ = 1.f;
+    // Batches are reused from frame to frame; draws_ are the ones in use.
+    std::vector<Batch> batchPool_;
+    std::vector<int> draws_;
+    std::vector<Step> steps_;
+    std::vector<V2F_C4B_T2F> frameVertices_;
+    std::vector<uint16_t> frameIndices_;
     bool writingStencil_ = false;
     std::vector<ClipLevel> clips_;
 
-    void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount);
+    // while sending
+    unsigned int boundTexture_ = 0;
+    BlendFunc boundBlend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    Program boundProgram_ = Program::kTexture;
+    float boundThreshold_ = -1.f;
 
-    int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
+    int frames_ = 0;
     int textureBinds_ = 0;
     int lastFrameTextureBinds_ = 0;
     double fill_ = 0;  // in world units squared
     double lastFrameFill_ = 0;
-    int frames_ = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,10 @@ public:
     void setAntiAliasTexParameters(bool linear);
     // Non-premultiplied: the renderer blends with SRC_ALPHA.
     bool hasPremultipliedAlpha() const { return false; }
+    // Every pixel fully opaque: a quad of it hides what is below.
+    bool isOpaque() const { return opaque_; }
+    // Whether a live GL name belongs to an opaque texture (the renderer sees only names).
+    static bool isOpaqueName(unsigned int name);
     // Where it came from (a full path, or a made-up key for generated textures).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
@@ -42,6 +46,7 @@ private:
     unsigned int name_ = 0;
     unsigned int generation_ = 0;
     bool linear_ = true;
+    bool opaque_ = false;
     std::string path_;
 };
 
