@@ -8,7 +8,8 @@
 //
 // POLYBLOCK_TOUR_SHOTS=DIR writes a screenshot of every screen there; POLYBLOCK_TOUR_FRAMES=FILE
 // every frame's figures as tab-separated lines;
-// POLYBLOCK_TOUR_SIZE=WxH another frame size than 720x1280.
+// POLYBLOCK_TOUR_SIZE=WxH another frame size than 720x1280; POLYBLOCK_TOUR_KEEP=1 keeps the
+// data directories and logs of the launches.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -83,7 +84,7 @@ const Run& run() {
             std::sort(t.begin(), t.end());
             r.screens[name].medianMs = t[t.size() / 2];
         }
-        if (r.error.empty()) std::filesystem::remove_all(made);
+        if (r.error.empty() && !std::getenv("POLYBLOCK_TOUR_KEEP")) std::filesystem::remove_all(made);
         return r;
     }();
     return result;
