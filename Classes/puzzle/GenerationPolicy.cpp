@@ -245,8 +245,10 @@ PolicyChoice selectPolicy(const PolicyInputs& in, const RemoteValues& remote) {
             out.usePolicy = in.now - in.policyStartTime < remote.getInt("use_policy_time");
         }
         if (!out.usePolicy && !in.reviveAvailable &&
-            static_cast<int64_t>(in.curScore) - in.revivePolicyScore <= remote.getInt("mode_policy_revive_bonus"))
+            static_cast<int64_t>(in.curScore) - in.revivePolicyScore <= remote.getInt("mode_policy_revive_bonus")) {
             out.usePolicy = true;
+            out.byReviveBonus = true;
+        }
     }
     out.special = in.curScore > 100000 ? true : remote.getBool("special_block");
     return out;

@@ -75,6 +75,7 @@ struct PolicyInputs {
 struct PolicyChoice {
     bool usePolicy = false;
     bool special = false;
+    bool byReviveBonus = false;  // on only because of the revive bonus
 };
 
 PolicyChoice selectPolicy(const PolicyInputs& in, const RemoteValues& remote);

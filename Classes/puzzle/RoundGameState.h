@@ -1,0 +1,15 @@
+#pragma once
+// A round and the game state the save files are written from: the saved board and tray, the
+// score, the best and the weekly best.
+
+#include "puzzle/Round.h"
+
+namespace puzzle {
+
+// Copies the round into uiData (a lost round is stored as no board and no tray).
+void storeRound(const Round& round);
+// Reads uiData back into the round: board, diamond marks, tray (plain pieces), scores. The
+// tray is left empty when nothing was saved.
+void loadRound(Round& round);
+
+}  // namespace puzzle
