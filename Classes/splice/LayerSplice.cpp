@@ -30,7 +30,7 @@ namespace {
 constexpr int kBoardSide = SpliceBoard::kMaxSide;
 constexpr int kPieceZ = 1008;
 constexpr int kDragZ = 99999;
-constexpr float kTrayScale = 0.4f;
+constexpr float kTrayScale = kSpliceTrayScale;
 constexpr float kDragGain = 1.456f;
 constexpr float kLift = 100.f;
 constexpr float kTrayHit = 100.f;  // half the side of the square a tray piece answers in
@@ -270,8 +270,7 @@ void LayerSplice::produceMode() {
     tipModeList.assign(static_cast<std::size_t>(pieceCount), nullptr);
     const engine::Vec2 c = worldAnchor(tray_);
     const engine::Size size = tray_ != nullptr ? tray_->getContentSize() : engine::Size();
-    const auto slots =
-        spliceTrayPositions(pieceCount, toPoint(c), size.width * 0.9f, size.height * 0.8f * 0.25f);
+    const auto slots = spliceTraySlots(pieceCount, toPoint(c), size.width, size.height);
     modeStartPos.clear();
     for (const auto& slot : slots) modeStartPos.push_back(toVec(slot));
 

@@ -42,3 +42,38 @@ std::vector<SplicePoint> spliceTrayPositions(int count, SplicePoint centre, floa
     }
     return slots;
 }
+
+std::vector<SplicePoint> spliceTraySlots(int count, SplicePoint centre, float imageWidth, float imageHeight) {
+    return spliceTrayPositions(count, centre, imageWidth * 0.9f, imageHeight * 0.8f * 0.25f);
+}
+
+SpliceBox spliceTrayPieceBox(const SpliceShapeCells& cells, SplicePoint slot, float pitch) {
+    if (cells.empty()) return {slot.x, slot.y, slot.x, slot.y};
+    int minRow = cells.front().row, maxRow = minRow, minCol = cells.front().col, maxCol = minCol;
+    for (const SpliceCellOffset& c : cells) {
+        minRow = std::min(minRow, c.row);
+        maxRow = std::max(maxRow, c.row);
+        minCol = std::min(minCol, c.col);
+        maxCol = std::max(maxCol, c.col);
+    }
+    const float halfW = static_cast<float>(maxCol - minCol + 1) * pitch * kSpliceTrayScale / 2;
+    const float halfH = static_cast<float>(maxRow - minRow + 1) * pitch * kSpliceTrayScale / 2;
+    return {slot.x - halfW, slot.y - halfH, slot.x + halfW, slot.y + halfH};
+}
+
+std::optional<std::pair<int, int>> spliceTrayOverlap(const std::vector<SpliceShapeCells>& pieces,
+                                                     const std::vector<SplicePoint>& slots, float pitch) {
+    const std::size_t n = std::min(pieces.size(), slots.size());
+    std::vector<SpliceBox> boxes;
+    for (std::size_t i = 0; i < n; ++i) boxes.push_back(spliceTrayPieceBox(pieces[i], slots[i], pitch));
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const SpliceBox& a = boxes[i];
+            const SpliceBox& b = boxes[j];
+            const bool apartX = a.right + kSpliceTrayGap <= b.left || b.right + kSpliceTrayGap <= a.left;
+            const bool apartY = a.top + kSpliceTrayGap <= b.bottom || b.top + kSpliceTrayGap <= a.bottom;
+            if (!apartX && !apartY) return std::pair<int, int>{static_cast<int>(i), static_cast<int>(j)};
+        }
+    }
+    return std::nullopt;
+}

@@ -1,9 +1,16 @@
 #include "Generator.h"
 
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
+#include <set>
+
+#include "splice/SpliceBoard.h"
+#include "splice/SpliceTray.h"
 
 namespace levels {
 namespace {
@@ -29,20 +36,19 @@ struct Tier {
     int minSize;
     int maxSize;
     int fixedPercent;  // chance that a level carries fixed cells
-    int attempts;      // candidates tried, the fewest solutions kept
 };
 
 Tier tierFor(int pieces) {
     switch (pieces) {
-        case 2: return {2, 4, 0, 1};
-        case 3: return {2, 4, 0, 2};
-        case 4: return {3, 5, 0, 3};
-        case 5: return {3, 5, 25, 4};
-        case 6: return {3, 5, 35, 6};
-        case 7: return {4, 5, 50, 8};
-        case 8: return {4, 5, 60, 10};
-        case 9: return {4, 5, 75, 12};
-        default: return {4, 5, 85, 14};
+        case 2: return {2, 4, 0};
+        case 3: return {2, 4, 0};
+        case 4: return {3, 5, 0};
+        case 5: return {3, 5, 25};
+        case 6: return {3, 5, 35};
+        case 7: return {4, 5, 50};
+        case 8: return {4, 5, 60};
+        case 9: return {4, 5, 75};
+        default: return {4, 5, 85};
     }
 }
 
@@ -533,6 +539,60 @@ Candidate tryLevel(Rng& rng, const std::vector<Shape>& shapes, int pieces, const
     return out;
 }
 
+// The tray image of the splice scene ("enginegame/ui/tray_splice.png"); the slots scale with it.
+constexpr float kTrayImageWidth = 700.f;
+constexpr float kTrayImageHeight = 320.f;
+
+SpliceShapeCells trayCells(const Shape& shape) {
+    SpliceShapeCells cells;
+    for (const Cell& c : shape) cells.push_back({c.row, c.col});
+    return cells;
+}
+
+// Orders the pieces (with their solution) so that no two come too close in the tray; false
+// when no order does.
+bool arrangeTray(Rng& rng, const std::vector<Shape>& shapes, Level& level) {
+    const int n = static_cast<int>(level.pieces.size());
+    const auto slots = spliceTraySlots(n, {0.f, 0.f}, kTrayImageWidth, kTrayImageHeight);
+    std::vector<SpliceShapeCells> asDealt;
+    for (int p : level.pieces) asDealt.push_back(trayCells(shapes[p]));
+    if (!spliceTrayOverlap(asDealt, slots, kSplicePitch)) {
+        return true;
+    }
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    rng.shuffle(order);
+    std::vector<int> chosen;
+    std::vector<bool> used(n, false);
+    std::vector<SpliceShapeCells> placed;
+    long long steps = 0;
+    std::function<bool()> fill = [&]() {
+        if (static_cast<int>(chosen.size()) == n) return true;
+        for (int i : order) {
+            if (used[i] || ++steps > 100000) continue;
+            placed.push_back(trayCells(shapes[level.pieces[i]]));
+            const std::vector<SplicePoint> upTo(slots.begin(), slots.begin() + static_cast<long>(placed.size()));
+            if (!spliceTrayOverlap(placed, upTo, kSplicePitch)) {
+                used[i] = true;
+                chosen.push_back(i);
+                if (fill()) return true;
+                chosen.pop_back();
+                used[i] = false;
+            }
+            placed.pop_back();
+        }
+        return false;
+    };
+    if (!fill()) return false;
+    Level arranged = level;
+    for (int k = 0; k < n; ++k) {
+        arranged.pieces[k] = level.pieces[chosen[k]];
+        arranged.solution[k] = level.solution[chosen[k]];
+    }
+    level = arranged;
+    return true;
+}
+
 std::string joinInts(const std::vector<int>& v, const char* sep) {
     std::string s;
     for (size_t i = 0; i < v.size(); ++i) {
@@ -556,51 +616,69 @@ int piecesForLevel(int index) {
     return 10;
 }
 
+namespace {
+
+// A figure (without its empty border) and the multiset of its pieces.
+std::string puzzleKey(const Level& level) {
+    const Grid figure = trimmed(level.figure.cells);
+    std::vector<int> pieces = level.pieces;
+    std::sort(pieces.begin(), pieces.end());
+    std::string key = joinInts(pieces, "_") + "|";
+    for (const auto& row : figure) key += joinInts(row, "") + "/";
+    return key;
+}
+
+}  // namespace
+
 std::vector<Level> generateLevels(const std::vector<Shape>& shapes, uint32_t seed, int count) {
     std::vector<Level> out;
+    std::set<std::string> puzzles;  // every level a puzzle of its own
     for (int i = 0; i < count; ++i) {
         // each level has its own stream, so changing one level leaves the others alone
         Rng rng(seed + 7919u * static_cast<uint32_t>(i));
         const int pieces = piecesForLevel(i);
         const Tier t = tierFor(pieces);
-        Level best;
-        bool have = false;
-        int found = 0;
-        for (int guard = 0; found < t.attempts && guard < 4000; ++guard) {
+        Level level;
+        for (int guard = 0; guard < 20000; ++guard) {
             Candidate c = tryLevel(rng, shapes, pieces, t);
-            if (!c.ok) {
+            if (!c.ok || puzzles.count(puzzleKey(c.level)) > 0) {
                 continue;
             }
-            ++found;
-            const SolveResult r = solve(c.level.figure, shapes, c.level.pieces, 2);
-            c.level.solutionCount = r.solutions;
-            if (r.solutions == 0) {
+            c.level.solutionCount = solve(c.level.figure, shapes, c.level.pieces, 2).solutions;
+            if (c.level.solutionCount != 1 || !arrangeTray(rng, shapes, c.level)) {
                 continue;
             }
-            if (!have || c.level.solutionCount < best.solutionCount) {
-                best = c.level;
-                have = true;
-            }
-            if (best.solutionCount == 1) {
-                break;
-            }
+            level = c.level;
+            puzzles.insert(puzzleKey(level));
+            break;
         }
-        out.push_back(best);
+        out.push_back(level);
     }
     return out;
 }
 
 std::string levelsJson(const std::vector<Level>& levels) {
-    std::string out = "[\n";
+    rapidjson::StringBuffer text;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(text);
+    w.SetIndent(' ', 1);
+    w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    auto string = [&](const char* key, const std::string& value) {
+        w.Key(key);
+        w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+    };
+    auto integer = [&](const char* key, int value) {
+        w.Key(key);
+        w.Int(value);
+    };
+    w.StartArray();
     for (size_t i = 0; i < levels.size(); ++i) {
         const Level& l = levels[i];
         std::vector<int> all = l.pieces;
         std::sort(all.begin(), all.end());
         all.erase(std::unique(all.begin(), all.end()), all.end());
-        std::string solution, rows, columns;
+        std::string solution, rows;
         for (size_t p = 0; p < l.solution.size(); ++p) {
-            solution += (p ? "_" : "") + std::to_string(l.solution[p].x) + "," +
-                        std::to_string(l.solution[p].y);
+            solution += (p ? "_" : "") + std::to_string(l.solution[p].x) + "," + std::to_string(l.solution[p].y);
         }
         int fixedCount = 0, openCount = 0;
         for (int r = 0; r < l.figure.height; ++r) {
@@ -611,27 +689,33 @@ std::string levelsJson(const std::vector<Level>& levels) {
                 openCount += l.figure.cells[r][c] == 1;
             }
         }
+        w.StartObject();
+        string("Name_", "level_" + std::to_string(i + 1) + "_" + l.figureKind);
+        integer("Width_", l.figure.width);
+        integer("Height_", l.figure.height);
+        string("SelectModes_", joinInts(l.pieces, "_"));
+        string("AllModes_", joinInts(all, "_"));
+        string("blockStartXY", "");
+        string("SelectBlockStartXY", solution);
+        integer("FillNumber", openCount);
+        w.Key("IsFillBox");
+        w.Bool(fixedCount > 0);
+        string("DataString", rows);
+        // column by column, each from the top row down
+        w.Key("DataArray_");
+        w.StartArray();
         for (int c = 0; c < l.figure.width; ++c) {
-            std::vector<int> col;
+            w.StartArray();
             for (int r = 0; r < l.figure.height; ++r) {
-                col.push_back(l.figure.cells[r][c]);
+                w.Int(l.figure.cells[r][c]);
             }
-            columns += std::string(c ? "," : "") + "[" + joinInts(col, ",") + "]";
+            w.EndArray();
         }
-        out += "{\"Name_\":\"level_" + std::to_string(i + 1) + "_" + l.figureKind + "\"";
-        out += ",\"Width_\":" + std::to_string(l.figure.width);
-        out += ",\"Height_\":" + std::to_string(l.figure.height);
-        out += ",\"SelectModes_\":\"" + joinInts(l.pieces, "_") + "\"";
-        out += ",\"AllModes_\":\"" + joinInts(all, "_") + "\"";
-        out += ",\"blockStartXY\":\"\"";
-        out += ",\"SelectBlockStartXY\":\"" + solution + "\"";
-        out += ",\"FillNumber\":" + std::to_string(openCount);
-        out += std::string(",\"IsFillBox\":") + (fixedCount > 0 ? "true" : "false");
-        out += ",\"DataString\":\"" + rows + "\"";
-        out += ",\"DataArray_\":[" + columns + "]}";
-        out += i + 1 < levels.size() ? ",\n" : "\n";
+        w.EndArray();
+        w.EndObject();
     }
-    return out + "]\n";
+    w.EndArray();
+    return std::string(text.GetString(), text.GetSize()) + "\n";
 }
 
 }  // namespace levels

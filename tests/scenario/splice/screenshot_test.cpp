@@ -2,9 +2,11 @@
 // and of the success dialog, drawn by the real renderer; written under build/.../screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "SpliceDriver.h"
+#include "state/Tools.h"
 #include "state/uiData.h"
 
 namespace {
@@ -44,10 +46,13 @@ void shoot(SpliceDriver& game, const std::string& name) {
 }
 
 TEST(SpliceScreenshots, LevelsAndTheSuccessDialog) {
-    uiData::getInstance();
     const int small = 0;
-    const int nine = levelOfSize(9, 9, true);
-    const int eleven = levelOfSize(11, 11, true);
+    int nine = -1, eleven = -1;
+    {
+        SpliceDriver probe(small);  // the shipped data files
+        nine = levelOfSize(9, 9, true);
+        eleven = levelOfSize(11, 11, true);
+    }
     ASSERT_GE(nine, 0);
     ASSERT_GE(eleven, 0);
     for (auto [level, name] :
@@ -62,6 +67,46 @@ TEST(SpliceScreenshots, LevelsAndTheSuccessDialog) {
     game.settle(2.0f);
     ASSERT_NE(game.layer()->successDialog(), nullptr);
     shoot(game, "splice_success");
+}
+
+// Full trays on both main-board variants and both screen shapes: 9 pieces with the widest
+// shapes of their levels, and 10 pieces.
+TEST(SpliceScreenshots, FullTraysOnBothBoardsAndScreens) {
+    std::vector<SpliceLevelData> levels;
+    ShapeTable shapes;
+    {
+        SpliceDriver probe(0);  // the shipped data files
+        levels = uiData::getInstance()->spliceLevels;
+        shapes = uiData::getInstance()->spliceShapes;
+    }
+    int nine = -1, ten = -1, widest = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string& modes = levels[i].SelectModes_;
+        const int count = 1 + static_cast<int>(std::count(modes.begin(), modes.end(), '_'));
+        if (count == 10 && ten < 0) ten = static_cast<int>(i);
+        if (count == 9) {
+            // the level whose tray is widest: most cells in the lower row's five pieces
+            int cells = 0, piece = 0;
+            std::string text = modes;
+            for (int shape : Tools::splitToIntArray(text, "_"))
+                if (piece++ < 5) cells += static_cast<int>(shapes[static_cast<std::size_t>(shape)].size());
+            if (cells > widest) widest = cells, nine = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(nine, 0);
+    ASSERT_GE(ten, 0);
+    for (auto [w, h] : {std::pair{720, 1280}, {1536, 2048}}) {
+        for (bool small : {false, true}) {
+            for (int level : {nine, ten}) {
+                SpliceDriver game(splicetest::SpliceDriverOptions{
+                    .level = level, .render = true, .smallBoard = small, .frameWidth = w, .frameHeight = h});
+                if (!game.rendering()) GTEST_SKIP() << "no GL context here";
+                game.settle(0.5f);
+                shoot(game, "splice_tray_" + std::to_string(level + 1) + (small ? "_8x8_" : "_10x10_") +
+                                std::to_string(w) + "x" + std::to_string(h));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "splice/SpliceStars.h"
 #include "splice/SpliceTray.h"
@@ -89,6 +90,33 @@ TEST(SpliceTray, CountsWithoutALayoutStayAtTheOrigin) {
         }
     }
     EXPECT_TRUE(spliceTrayPositions(-3, kCentre, kWidth, kRow).empty());
+}
+
+TEST(SpliceTray, PiecesCloserThanTheGapOverlap) {
+    // the shipped tray image: 700 x 320, so slots W/6 = 105 apart and rows 128 apart
+    const SplicePoint centre{360, 215};
+    const SpliceShapeCells bar5{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};
+    const SpliceShapeCells bar3{{0, 0}, {0, 1}, {0, 2}};
+    const SpliceShapeCells bar2{{0, 0}, {0, 1}};
+    const SpliceShapeCells tall5{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    const SpliceShapeCells tall4{{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+    const SpliceShapeCells dot{{0, 0}};
+    const auto ten = spliceTraySlots(10, centre, 700, 320);
+    const auto box = spliceTrayPieceBox(bar5, ten[0], 67);
+    EXPECT_NEAR(box.right - box.left, 134.f, 1e-3f) << "an I5 at tray scale";
+    EXPECT_NEAR(box.top - box.bottom, 26.8f, 1e-3f);
+    struct Case {
+        std::vector<SpliceShapeCells> pieces;
+        std::optional<std::pair<int, int>> overlap;
+    } cases[] = {
+        {{bar5, bar3, dot, dot, dot, dot, dot, dot, dot, dot}, std::pair{0, 1}},  // 5 + 3 cells in 105 points
+        {{bar5, bar2, bar5, bar2, dot, dot, dot, dot, dot, dot}, std::nullopt},
+        {{dot, dot, tall5, dot, dot, dot, dot, tall5, dot, dot}, std::pair{2, 7}},  // one above the other
+        {{dot, dot, tall5, dot, dot, dot, dot, tall4, dot, dot}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(spliceTrayOverlap(c.pieces, ten, 67), c.overlap);
+    // two pieces have the whole tray
+    EXPECT_EQ(spliceTrayOverlap({bar5, bar5}, spliceTraySlots(2, centre, 700, 320), 67), std::nullopt);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The shipped data files: the shape catalogues fit the uses the game makes of fixed indices,
 // and every splice level is solvable with its stored solution.
 
+#include <map>
 #include <set>
 
 #include "Generator.h"
 #include "Shapes.h"
 #include "Solver.h"
 #include "StateFixture.h"
+#include "engine/RefPtr.h"
+#include "engine/ui/LayoutLoader.h"
+#include "splice/SpliceBoard.h"
+#include "splice/SpliceTray.h"
 #include "state/DataLoaders.h"
 #include "state/Tools.h"
 
@@ -125,7 +130,23 @@ TEST_F(ShippedData, SpliceShapesAreEveryPolyominoOfOneToFiveCells) {
     EXPECT_EQ(assetText("ModesRowCol.json"), levels::mainShapesJson(levels::mainShapes()));
 }
 
-TEST_F(ShippedData, EverySpliceLevelIsSolvedByItsStoredSolution) {
+// The figure without its empty border, and the pieces as a multiset: what makes a puzzle.
+std::string puzzleOf(const SpliceLevelData& l, std::vector<int> pieces) {
+    int r0 = l.Height_, r1 = -1, c0 = l.Width_, c1 = -1;
+    for (int r = 0; r < l.Height_; ++r)
+        for (int c = 0; c < l.Width_; ++c)
+            if (l.DataArray_[r][c] != 0) r0 = std::min(r0, r), r1 = std::max(r1, r), c0 = std::min(c0, c), c1 = std::max(c1, c);
+    std::sort(pieces.begin(), pieces.end());
+    std::ostringstream key;
+    for (int p : pieces) key << p << ",";
+    for (int r = r0; r <= r1; ++r) {
+        key << "/";
+        for (int c = c0; c <= c1; ++c) key << l.DataArray_[r][c];
+    }
+    return key.str();
+}
+
+TEST_F(ShippedData, EverySpliceLevelIsADistinctPuzzleWithOneSolutionAndATidyTray) {
     ShapeTable shapeTable;
     std::vector<SpliceLevelData> all;
     ASSERT_TRUE(DataLoaders::loadShapes(kSpliceRowColFile, shapeTable,
@@ -134,7 +155,18 @@ TEST_F(ShippedData, EverySpliceLevelIsSolvedByItsStoredSolution) {
     ASSERT_EQ(all.size(), 400u);
     const auto shapes = shapesOf(shapeTable);
 
-    int unique = 0, withFixed = 0, notRectangles = 0, previousPieces = 2;
+    // the tray as the splice scene lays it out
+    engine::FileUtils::getInstance()->addSearchPath("res");
+    engine::RefPtr<engine::Node> scene(engine::LayoutLoader::createNode("Scene_Main_Block.csb"));
+    ASSERT_TRUE(scene);
+    engine::LayoutLoader::layoutToSize(scene.get(), engine::Size(720, 1280));
+    engine::Node* trayImage = testsupport::Harness::find(scene.get(), "bg/Image_3");
+    ASSERT_NE(trayImage, nullptr);
+    const engine::Size tray = trayImage->getContentSize();
+
+    std::map<std::string, size_t> puzzles;
+    std::map<int, std::pair<int, int>> openCellsByPieceCount;  // pieces -> (levels, open cells)
+    int withFixed = 0, notRectangles = 0, previousPieces = 2;
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
         SpliceLevelData l = all[i];
@@ -158,13 +190,20 @@ TEST_F(ShippedData, EverySpliceLevelIsSolvedByItsStoredSolution) {
         const auto figure = figureOf(l);
         std::string why;
         EXPECT_TRUE(levels::verifySolution(figure, shapes, pieces, stored, &why)) << why;
-        const auto result = levels::solve(figure, shapes, pieces, 2);
-        ASSERT_GE(result.solutions, 1);
-        EXPECT_TRUE(levels::verifySolution(figure, shapes, pieces, result.firstSolution, &why)) << why;
-        if (pieces.size() >= 8) {
-            EXPECT_EQ(result.solutions, 1) << "the hard levels have a single solution";
+        EXPECT_EQ(levels::solve(figure, shapes, pieces, 2).solutions, 1) << "exactly one solution";
+
+        const auto [earlier, added] = puzzles.emplace(puzzleOf(l, pieces), i);
+        EXPECT_TRUE(added) << "the puzzle of level " << earlier->second + 1 << " again";
+
+        std::vector<SpliceShapeCells> trayPieces;
+        for (int p : pieces) {
+            SpliceShapeCells cells;
+            for (const auto& c : shapeTable[static_cast<size_t>(p)]) cells.push_back({c.row, c.col});
+            trayPieces.push_back(cells);
         }
-        unique += result.solutions == 1;
+        const auto slots = spliceTraySlots(static_cast<int>(pieces.size()), {360, 215}, tray.width, tray.height);
+        const auto overlap = spliceTrayOverlap(trayPieces, slots, kSplicePitch);
+        EXPECT_FALSE(overlap) << "tray pieces " << overlap->first << " and " << overlap->second << " overlap";
 
         int open = 0, fixed = 0, inside = 0, r0 = 99, r1 = -1, c0 = 99, c1 = -1;
         for (int r = 0; r < l.Height_; ++r) {
@@ -181,11 +220,20 @@ TEST_F(ShippedData, EverySpliceLevelIsSolvedByItsStoredSolution) {
         EXPECT_EQ(l.FillNumber, open);
         withFixed += fixed > 0;
         notRectangles += inside < (r1 - r0 + 1) * (c1 - c0 + 1);
+        auto& [levelsOfCount, openCells] = openCellsByPieceCount[static_cast<int>(pieces.size())];
+        ++levelsOfCount;
+        openCells += open;
     }
     EXPECT_EQ(previousPieces, 10);
+    EXPECT_EQ(openCellsByPieceCount.size(), 9u) << "every piece count from 2 to 10";
+    double previousMean = 0;
+    for (const auto& [count, sums] : openCellsByPieceCount) {
+        const double mean = static_cast<double>(sums.second) / sums.first;
+        EXPECT_GT(mean, previousMean) << "figures grow with the piece count, at " << count << " pieces";
+        previousMean = mean;
+    }
     EXPECT_GE(withFixed, 100) << "the later levels carry fixed cells";
     EXPECT_GE(notRectangles, 300) << "most figures are more than rectangles";
-    RecordProperty("single_solution_levels", unique);
 }
 
 TEST_F(ShippedData, TheLevelFileIsReproducedByItsGenerator) {
