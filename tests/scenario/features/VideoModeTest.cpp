@@ -38,9 +38,10 @@ protected:
 
     void expectStepShown(size_t i) {
         const features::VideoStep& s = features::videoScript().steps.at(i);
-        for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 10; ++c)
-                ASSERT_EQ(layer->cellAt(r, c)->cellId, s.cellAt(r, c, 10)) << i << ": " << r << "," << c;
+        const int cols = uiData::engineCol;
+        for (int r = 0; r < uiData::engineRow; ++r)
+            for (int c = 0; c < cols; ++c)
+                ASSERT_EQ(layer->cellAt(r, c)->cellId, s.cellAt(r, c, cols)) << i << ": " << r << "," << c;
         EXPECT_FALSE(tray[0]);
         EXPECT_FALSE(tray[2]);
         ASSERT_TRUE(tray[1]) << i;
@@ -50,8 +51,8 @@ protected:
 
     // The first place where the middle piece clears a line.
     bool clearingDrop(int& row, int& col) {
-        for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 10; ++c) {
+        for (int r = 0; r < uiData::engineRow; ++r)
+            for (int c = 0; c < uiData::engineCol; ++c) {
                 if (!layer->canFillToMap(r, c, 1)) continue;
                 BoardIds b = layer->boardIds();
                 for (const CellOffset& k : ruleShapes()[tray[1]->shapeIndex]) b.at(r + k.row, c + k.col) = 1;
@@ -64,32 +65,51 @@ protected:
         return false;
     }
 
+    // Every board of the shipped script cleared by its piece, then ordinary deals.
+    void playShippedScript() {
+        ASSERT_TRUE(start());
+        settle();
+        restartIntoVideoMode();
+        const size_t steps = features::videoScript().steps.size();
+        ASSERT_GE(steps, 3u);
+        for (size_t i = 0; i < steps; ++i) {
+            expectStepShown(i);
+            int filled = 0;
+            for (int r = 0; r < uiData::engineRow; ++r)
+                for (int c = 0; c < uiData::engineCol; ++c) filled += layer->cellAt(r, c)->cellId != 0;
+            EXPECT_GE(filled, uiData::engineCol) << "step " << i << " shows a board to play";
+            int r, c;
+            ASSERT_TRUE(clearingDrop(r, c)) << "step " << i;
+            dragTo(1, r, c);
+            if (i + 1 < steps) {
+                EXPECT_EQ(trayCount(), 0) << "the deal is held back at step " << i;
+            } else {
+                EXPECT_EQ(trayCount(), 3);  // the script ran out: ordinary pieces
+            }
+            harness->stepSeconds(0.1f);
+            EXPECT_FALSE(layer->isGameOver) << i;
+            settle();
+        }
+        EXPECT_FALSE(features::videoScript().on);
+        EXPECT_EQ(trayCount(), 3);
+    }
+
     std::string scriptDir;
 };
 
+TEST_F(VideoScene, ShippedScriptPlaysOnTheSmallBoardToo) {
+    // as the launch sets the small board before the game state is built
+    uiData::destroyInstance();
+    uiData::restoreDefaults();
+    uiData::engineRow = uiData::engineCol = 8;
+    uiData::engineSpaceW = uiData::engineSpaceH = 84.0f;
+    uiData::getInstance();
+    uiData::teachIndex = 4;
+    playShippedScript();
+}
+
 TEST_F(VideoScene, ShippedScriptPlaysEachBoardThenNormalDealsFollow) {
-    ASSERT_TRUE(start());
-    settle();
-    restartIntoVideoMode();
-    const size_t steps = features::videoScript().steps.size();
-    ASSERT_GE(steps, 3u);
-    for (size_t i = 0; i < steps; ++i) {
-        expectStepShown(i);
-        int r, c;
-        ASSERT_TRUE(clearingDrop(r, c)) << "step " << i;
-        dragTo(1, r, c);
-        if (i + 1 < steps) {
-            EXPECT_EQ(trayCount(), 0) << "the deal is held back at step " << i;
-        } else {
-            EXPECT_EQ(trayCount(), 3);  // the script ran out: ordinary pieces
-            EXPECT_FALSE(features::videoScript().on);
-        }
-        harness->stepSeconds(0.1f);
-        EXPECT_FALSE(layer->isGameOver) << i;
-        settle();
-    }
-    EXPECT_FALSE(features::videoScript().on);
-    EXPECT_EQ(trayCount(), 3);
+    playShippedScript();
 }
 
 TEST_F(VideoScene, OneStepScriptEndsAtTheDealAfterItsPieceWithOrWithoutALine) {
