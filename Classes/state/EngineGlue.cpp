@@ -71,20 +71,7 @@ void setString(const std::string& key, const std::string& value) {
 
 int64_t now() { return engine::Clock::now(); }
 
-std::tm localTime() {
-    const engine::LocalDateTime t = engine::Clock::localTime();
-    std::tm out{};
-    out.tm_year = t.year - 1900;
-    out.tm_mon = t.month - 1;
-    out.tm_mday = t.day;
-    out.tm_hour = t.hour;
-    out.tm_min = t.minute;
-    out.tm_sec = t.second;
-    out.tm_wday = t.weekday;
-    out.tm_yday = t.yearDay;
-    out.tm_isdst = -1;
-    return out;
-}
+std::tm localTime() { return engine::toTm(engine::Clock::localTime()); }
 
 int64_t localMidnight() {
     engine::LocalDateTime midnight = engine::Clock::localTime();

@@ -4,6 +4,7 @@
 // so timed game rules follow the frames deterministically.
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 namespace engine {
@@ -16,6 +17,9 @@ struct LocalDateTime {
     int weekday = 4;  // 0 = Sunday
     int yearDay = 0;  // 0-365
 };
+
+// The C library's form of a local date and time (tm_isdst -1: not known).
+std::tm toTm(const LocalDateTime& local);
 
 class Clock {
 public:

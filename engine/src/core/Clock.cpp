@@ -40,6 +40,20 @@ LocalDateTime fromTm(const std::tm& tm) {
 
 }  // namespace
 
+std::tm toTm(const LocalDateTime& local) {
+    std::tm out{};
+    out.tm_year = local.year - 1900;
+    out.tm_mon = local.month - 1;
+    out.tm_mday = local.day;
+    out.tm_hour = local.hour;
+    out.tm_min = local.minute;
+    out.tm_sec = local.second;
+    out.tm_wday = local.weekday;
+    out.tm_yday = local.yearDay;
+    out.tm_isdst = -1;
+    return out;
+}
+
 double Clock::nowPrecise() {
     ClockState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -82,15 +96,9 @@ std::int64_t Clock::unixTimeOf(const LocalDateTime& local) {
         std::lock_guard<std::mutex> lock(s.mutex);
         offset = s.utcOffset;
     }
-    std::tm tm{};
-    tm.tm_year = local.year - 1900;
-    tm.tm_mon = local.month - 1;
-    tm.tm_mday = local.day;
-    tm.tm_hour = local.hour;
-    tm.tm_min = local.minute;
-    tm.tm_sec = local.second;
+    std::tm tm = toTm(local);
     if (offset) return static_cast<std::int64_t>(timegm(&tm)) - *offset;
-    tm.tm_isdst = -1;  // let the zone's rules say whether summer time applies
+    // tm_isdst -1 lets the zone's rules say whether summer time applies
     return static_cast<std::int64_t>(mktime(&tm));
 }
 
