@@ -17,6 +17,7 @@ namespace {
 
 // Held while the tables are made, so processes starting together do not trip over each other.
 const char* const kSchema = R"(
+SET client_min_messages = warning;
 SELECT pg_advisory_lock(730518);
 CREATE TABLE IF NOT EXISTS players(
   id BIGSERIAL PRIMARY KEY,

@@ -16,6 +16,8 @@ PACKAGES=(
   libmp3lame-dev fonts-dejavu-core
   # the JNI host bridge tests
   openjdk-17-jdk-headless
+  # the leaderboard server (its tests start a throwaway PostgreSQL from the packages)
+  libcpp-httplib-dev libssl-dev libpq-dev postgresql
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzz targets (libFuzzer and the sanitizer runtimes come with clang's runtime package)
