@@ -1,12 +1,21 @@
 #include "HttpsServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
 #include "ServerLog.h"
 
 namespace pbserver {
+
+// The library listens with a backlog of five: a burst of new connections beyond that waits a
+// whole SYN retry (a second). Listening again on the same socket raises the queue.
+class ListeningSslServer : public httplib::SSLServer {
+public:
+    using httplib::SSLServer::SSLServer;
+    void widenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+};
 
 HttpsServer::HttpsServer(LeaderboardService& service, HttpsSettings settings)
     : service_(service), settings_(std::move(settings)) {}
@@ -16,7 +25,7 @@ HttpsServer::~HttpsServer() {
 }
 
 bool HttpsServer::start(std::string* error) {
-    http_ = std::make_unique<httplib::SSLServer>(settings_.certFile.c_str(), settings_.keyFile.c_str());
+    http_ = std::make_unique<ListeningSslServer>(settings_.certFile.c_str(), settings_.keyFile.c_str());
     if (!http_->is_valid()) {
         *error = "cannot load the certificate " + settings_.certFile + " with its key " + settings_.keyFile;
         http_.reset();
@@ -73,6 +82,7 @@ bool HttpsServer::start(std::string* error) {
         }
         port_ = settings_.port;
     }
+    static_cast<ListeningSslServer*>(http_.get())->widenBacklog(1024);
     thread_ = std::thread([this] { http_->listen_after_bind(); });
     // stop() only reaches a server that is already listening
     while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -2,11 +2,8 @@
 // writes its signing word, and loses no acknowledged commit when it is killed in the middle of
 // a load.
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <fstream>
@@ -16,73 +13,17 @@
 
 #include "ServerFixture.h"
 #include "TokenCheck.h"
+#include "support/server/ServerProcess.h"
 
 namespace {
 
 const char* const kWord = "QwErTy";
 
-// The program, started with the word in its environment; stdout read for its address.
-class ServerProcess {
+// The program, with the word in its environment.
+class ServerProcess : public testsupport::ServerProcess {
 public:
-    ServerProcess(const std::vector<std::string>& args, const std::string& logFile) {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            ::dup2(log, 2);
-            ::setenv("POLYBLOCK_SIGNING_WORD", kWord, 1);
-            std::vector<std::string> all = {POLYBLOCK_SERVER_PROGRAM};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        // "listening on https://127.0.0.1:PORT", within a bounded time
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char buf[256];
-            const ssize_t n = ::read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            line.append(buf, static_cast<size_t>(n));
-        }
-        ::close(out[0]);
-        const std::string prefix = "listening on ";
-        if (line.rfind(prefix, 0) == 0) baseUrl_ = line.substr(prefix.size(), line.find('\n') - prefix.size());
-    }
-    ~ServerProcess() {
-        if (pid_ > 0 && !waited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& baseUrl() const { return baseUrl_; }
-    void signal(int sig) { ::kill(pid_, sig); }
-    // The exit status, or -1 when it has not ended within the time.
-    int wait(std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                waited_ = true;
-                return status;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool waited_ = false;
-    std::string baseUrl_;
+    ServerProcess(const std::vector<std::string>& args, const std::string& logFile)
+        : testsupport::ServerProcess(POLYBLOCK_SERVER_PROGRAM, args, kWord, logFile) {}
 };
 
 // The engine's client, answering on its own worker thread, waited for.

@@ -1,0 +1,225 @@
+// Load on the leaderboard server over loopback: N clients, each signing a player in and
+// storing the profile, as the game does (a fresh TLS connection per request, like the engine's
+// HTTP client), for a bounded time. The server is its own process pinned to two processors;
+// the clients run on others. Reports requests/s, p50 and p99 latency and errors.
+//
+//   PB_LOAD_SECONDS (default 5) sets the time of each run.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <sched.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SelfSignedCertificate.h"
+#include "TokenCheck.h"
+#include "support/postgres/ThrowawayPostgres.h"
+#include "support/server/ServerProcess.h"
+
+namespace {
+
+const char* const kWord = "QwErTy";
+
+size_t collect(char* data, size_t size, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(data, size * n);
+    return size * n;
+}
+
+struct Client {
+    std::string ca;
+    bool reuse = false;
+    CURL* kept = nullptr;
+
+    ~Client() {
+        if (kept) curl_easy_cleanup(kept);
+    }
+    // The body of a 200 answer with "status":1, or "" on any failure.
+    std::string post(const std::string& url) {
+        CURL* c = reuse ? (kept ? kept : (kept = curl_easy_init())) : curl_easy_init();
+        std::string body;
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+        long status = 0;
+        const bool ok = curl_easy_perform(c) == CURLE_OK &&
+                        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
+        if (!reuse) curl_easy_cleanup(c);
+        return ok && body.find("\"status\":1") != std::string::npos ? body : std::string();
+    }
+};
+
+std::string idFrom(const std::string& body) {
+    const std::string key = "\"data\":\"";
+    const size_t at = body.find(key);
+    if (at == std::string::npos) return "";
+    return body.substr(at + key.size(), body.find('"', at + key.size()) - at - key.size());
+}
+
+void pinTo(const std::vector<int>& cpus) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : cpus) CPU_SET(c, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+// Processors the clients may use: those after the servers'.
+std::vector<int> clientCpus(int servers) {
+    std::vector<int> cpus;
+    const int n = static_cast<int>(std::thread::hardware_concurrency());
+    for (int c = 2 * servers; c < n; ++c) cpus.push_back(c);
+    if (cpus.empty()) cpus.push_back(n - 1);
+    return cpus;
+}
+
+// Processor seconds a process has used so far (user + system).
+double cpuSeconds(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return 0;
+    char buf[1024] = {0};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    std::string text(buf, n);
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    // fields after the name: state is 3rd; utime and stime are the 14th and 15th
+    std::vector<std::string> fields;
+    size_t pos = close + 2;
+    while (pos < text.size()) {
+        size_t sp = text.find(' ', pos);
+        if (sp == std::string::npos) sp = text.size();
+        fields.push_back(text.substr(pos, sp - pos));
+        pos = sp + 1;
+    }
+    if (fields.size() < 13) return 0;
+    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Args: storage (0 SQLite, 1 PostgreSQL), server processes, clients, reuse connections (0/1).
+void BM_ServerLoad(benchmark::State& state) {
+    const bool postgres = state.range(0) == 1;
+    const int servers = static_cast<int>(state.range(1));
+    const int clients = static_cast<int>(state.range(2));
+    const bool reuse = state.range(3) == 1;
+    const double seconds = std::getenv("PB_LOAD_SECONDS") ? std::atof(std::getenv("PB_LOAD_SECONDS")) : 5.0;
+
+    const std::string dir = (std::filesystem::temp_directory_path() / ("pb-load-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string error;
+    if (!pbserver::makeSelfSignedCertificate(dir + "/cert.pem", dir + "/key.pem", 2, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<testsupport::ThrowawayPostgres> pg;
+    std::string conninfo;
+    if (postgres) {
+        pg = std::make_unique<testsupport::ThrowawayPostgres>();
+        if (!pg->start() || (conninfo = pg->createDatabase("load")).empty()) {
+            state.SkipWithError(pg->error().c_str());
+            return;
+        }
+    }
+    std::vector<std::unique_ptr<testsupport::ServerProcess>> procs;
+    for (int s = 0; s < servers; ++s) {
+        std::vector<std::string> args = {"--listen",      "127.0.0.1:0", "--cert",        dir + "/cert.pem",
+                                         "--key",         dir + "/key.pem", "--threads",  std::getenv("PB_SERVER_THREADS") ? std::getenv("PB_SERVER_THREADS") : "64",
+                                         "--player-rate", "0",           "--address-rate", "0"};
+        if (postgres)
+            args.insert(args.end(), {"--postgres", conninfo, "--db-connections", "16"});
+        else
+            args.insert(args.end(), {"--sqlite", dir + "/store.sqlite"});
+        procs.push_back(std::make_unique<testsupport::ServerProcess>(
+            POLYBLOCK_SERVER_PROGRAM, args, kWord, dir + "/server.log", std::vector<int>{2 * s, 2 * s + 1}));
+        if (procs.back()->baseUrl().empty()) {
+            state.SkipWithError("the server did not start");
+            return;
+        }
+    }
+
+    std::atomic<long> errors{0};
+    std::mutex merged;
+    std::vector<double> latencies;
+    const auto cpus = clientCpus(servers);
+    double cpuBefore = 0;
+    for (auto& p : procs) cpuBefore += cpuSeconds(p->pid());
+    for (auto _ : state) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clients; ++c)
+            threads.emplace_back([&, c] {
+                pinTo(cpus);
+                Client client{dir + "/cert.pem", reuse};
+                const std::string base = procs[static_cast<size_t>(c % servers)]->baseUrl();
+                std::vector<double> mine;
+                auto timed = [&](const std::string& url) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    std::string body = client.post(url);
+                    mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                    if (body.empty()) ++errors;
+                    return body;
+                };
+                for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+                    // A pool of players per client: each signs in now and then, as players do.
+                    const std::string dev = "bench-" + std::to_string(c) + "-" + std::to_string(i % 64);
+                    const std::string id =
+                        idFrom(timed(base + "/User/myid?app_id=bench&uuid=" + dev + "&plat=facebook&plat_id=p" +
+                                     std::to_string(i % 64)));
+                    if (id.empty()) continue;
+                    const std::string stamp = std::to_string(std::time(nullptr));
+                    timed(base + "/Appdata/commit?app_id=bench&uuid=" + dev + "&user_id=" + id + "&stamp=" + stamp +
+                          "&token=" + pbserver::TokenCheck::sign(id, kWord, "bench", dev, stamp) +
+                          "&rk=user_info&rv=eyJpZCI6InAiLCJuYW1lIjoiUGxheWVyIn0%3D" + std::to_string(i));
+                }
+                std::lock_guard<std::mutex> lock(merged);
+                latencies.insert(latencies.end(), mine.begin(), mine.end());
+            });
+        for (auto& t : threads) t.join();
+    }
+    double cpuAfter = 0;
+    for (auto& p : procs) cpuAfter += cpuSeconds(p->pid());
+    std::sort(latencies.begin(), latencies.end());
+    auto pct = [&](double p) {
+        return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, static_cast<size_t>(p * latencies.size()))];
+    };
+    state.counters["req_per_s"] = static_cast<double>(latencies.size()) / seconds;
+    state.counters["p50_ms"] = pct(0.50);
+    state.counters["p99_ms"] = pct(0.99);
+    // The servers' own processor time per request: a figure a busy machine does not distort.
+    state.counters["server_cpu_us_per_req"] =
+        latencies.empty() ? 0.0 : (cpuAfter - cpuBefore) * 1e6 / static_cast<double>(latencies.size());
+    state.counters["errors"] = static_cast<double>(errors.load());
+    for (auto& p : procs) p->signal(SIGTERM);
+    for (auto& p : procs) p->wait(std::chrono::seconds(20));
+    procs.clear();
+    pg.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ServerLoad)
+    ->ArgNames({"postgres", "servers", "clients", "reuse"})
+    ->Args({0, 1, 32, 0})
+    ->Args({0, 1, 32, 1})
+    ->Args({1, 1, 32, 0})
+    ->Args({1, 2, 32, 0})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
