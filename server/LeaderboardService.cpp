@@ -52,7 +52,9 @@ ServiceReply LeaderboardService::refuse(const ServiceRequest& request, int httpS
     if (httpStatus != 429)
         serverLog("%s from %s refused (%d): %s", request.path.c_str(), request.address.c_str(), httpStatus,
                   msg.c_str());
-    return {httpStatus, failure(msg)};
+    // The protocol's own refusals travel as "status" 0 in a 200 answer, which the client reads
+    // for its "msg"; only being held back or a failing store show in the HTTP status too.
+    return {httpStatus == 429 || httpStatus >= 500 ? httpStatus : 200, failure(msg)};
 }
 
 ServiceReply LeaderboardService::handle(const ServiceRequest& request) {

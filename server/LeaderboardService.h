@@ -3,6 +3,7 @@
 // address) in, the answer out. "/User/myid" hands out the player's id; "/Appdata/commit"
 // checks the signature and the stamp and stores the value. Answers are JSON objects with
 // "status" 1 and "data", or "status" 0 and "msg"; a refused request changes nothing.
+// Refusals come with HTTP 200 (the client reads "msg" only then), except 429 and 503.
 
 #include <cstdint>
 #include <functional>

@@ -48,33 +48,33 @@ TEST_P(BadRequests, AreRefusedWithAClearMessageAndChangeNothing) {
         const char* what;
         std::string target;
         std::string body;
-        long status;
+        long status;  // refusals of the protocol itself come as 200 with "status" 0
         std::string msg;
     } cases[] = {
-        {"wrong word", "/Appdata/commit?" + signedQuery(id, "app", "dev", now, "QwErTz", "x"), "", 403, "bad token"},
-        {"old stamp", "/Appdata/commit?" + signedQuery(id, "app", "dev", now - 3600, "QwErTy", "x"), "", 403,
+        {"wrong word", "/Appdata/commit?" + signedQuery(id, "app", "dev", now, "QwErTz", "x"), "", 200, "bad token"},
+        {"old stamp", "/Appdata/commit?" + signedQuery(id, "app", "dev", now - 3600, "QwErTy", "x"), "", 200,
          "stamp out of range"},
-        {"future stamp", "/Appdata/commit?" + signedQuery(id, "app", "dev", now + 3600, "QwErTy", "x"), "", 403,
+        {"future stamp", "/Appdata/commit?" + signedQuery(id, "app", "dev", now + 3600, "QwErTy", "x"), "", 200,
          "stamp out of range"},
         {"value changed after signing",
-         "/Appdata/commit?" + signedQuery(id, "app", "dev", now, "QwErTy", "x") + "&user_id=" + other, "", 400,
+         "/Appdata/commit?" + signedQuery(id, "app", "dev", now, "QwErTy", "x") + "&user_id=" + other, "", 200,
          "parameter user_id given twice"},
-        {"someone else's id", "/Appdata/commit?" + signedQuery(other, "app", "dev", now, "QwErTy", "x"), "", 403,
+        {"someone else's id", "/Appdata/commit?" + signedQuery(other, "app", "dev", now, "QwErTy", "x"), "", 200,
          "unknown user"},
         {"an id never handed out", "/Appdata/commit?" + signedQuery("999999", "app", "dev", now, "QwErTy", "x"), "",
-         403, "unknown user"},
-        {"no token", "/Appdata/commit?app_id=app&uuid=dev&user_id=" + id + "&stamp=1&rk=user_info&rv=x", "", 400,
+         200, "unknown user"},
+        {"no token", "/Appdata/commit?app_id=app&uuid=dev&user_id=" + id + "&stamp=1&rk=user_info&rv=x", "", 200,
          "missing parameter token"},
         {"value too long", "/Appdata/commit?" + signedQuery(id, "app", "dev", now, "QwErTy", std::string(6145, 'v')),
-         "", 400, "parameter rv too long"},
+         "", 200, "parameter rv too long"},
         {"address too long", "/Appdata/commit?" + signedQuery(id, "app", "dev", now, "QwErTy", std::string(9000, 'v')),
          "", 414, "request too large"},
         {"body too large", "/User/myid?app_id=a&uuid=b&plat=c&plat_id=d", std::string(20000, 'b'), 413,
          "request too large"},
-        {"broken text", "/Appdata/commit?" + signedQuery(id, "app", "dev", now, "QwErTy", "%C3%28"), "", 400,
+        {"broken text", "/Appdata/commit?" + signedQuery(id, "app", "dev", now, "QwErTy", "%C3%28"), "", 200,
          "bad parameter rv"},
         {"unknown path", "/Appdata/delete?user_id=" + id, "", 404, "unknown request"},
-        {"sign-in without uuid", "/User/myid?app_id=a&plat=c&plat_id=d", "", 400, "missing parameter uuid"},
+        {"sign-in without uuid", "/User/myid?app_id=a&plat=c&plat_id=d", "", 200, "missing parameter uuid"},
     };
     for (const auto& c : cases) {
         const auto r = post(c.target, c.body);
