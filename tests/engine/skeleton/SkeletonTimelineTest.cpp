@@ -133,4 +133,18 @@ TEST(SkeletonTimelines, InheritModes) {
     }
 }
 
+TEST(SkeletonTimelines, InheritTimelineSwitchesTheMode) {
+    SkeletonData d;
+    load(d, file(R"(
+      "bones": [{"name": "p", "rotation": 90, "scaleX": 2, "scaleY": 2}, {"name": "c", "parent": "p", "x": 10}],
+      "animations": {"loose": {"bones": {"c": {"inherit": [{"time": 0.5, "inherit": "onlyTranslation"}]}}}})"));
+    SkeletonPose pose(d);
+    poseAt(pose, "loose", 0.25f);
+    expectMatrix(pose.bones[1], 0, -2, 2, 0, 0, 20);
+    poseAt(pose, "loose", 0.5f);
+    expectMatrix(pose.bones[1], 1, 0, 0, 1, 0, 20);
+    poseAt(pose, "", 0);
+    expectMatrix(pose.bones[1], 0, -2, 2, 0, 0, 20);  // the setup pose restores the mode
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ void aimOne(SkeletonPose& pose, int index, float tx, float ty, bool compress, bo
     Frame f = parentFrame(pose, index);
     float rotationIk = -bone.ashearX - bone.arotation;
     float dx = 0, dy = 0;  // the target from the bone's origin, in the frame its rotation is measured in
-    switch (data.inherit) {
+    switch (bone.inherit) {
         case Inherit::kOnlyTranslation:
             dx = tx - bone.worldX, dy = ty - bone.worldY;
             break;
@@ -71,7 +71,7 @@ void aimOne(SkeletonPose& pose, int index, float tx, float ty, bool compress, bo
             float lx, ly;
             toLocal(f, tx, ty, lx, ly);
             dx = lx - bone.ax, dy = ly - bone.ay;
-            if (data.inherit == Inherit::kNoScale || data.inherit == Inherit::kNoScaleOrReflection) {
+            if (bone.inherit == Inherit::kNoScale || bone.inherit == Inherit::kNoScaleOrReflection) {
                 // The bone's direction is the parent's rotation of its own; aim in that frame.
                 const float wdx = tx - bone.worldX, wdy = ty - bone.worldY;
                 const float want = std::atan2(wdy, wdx) - bone.ashearX * kDegToRad;
@@ -90,7 +90,7 @@ void aimOne(SkeletonPose& pose, int index, float tx, float ty, bool compress, bo
     float sx = bone.ascaleX, sy = bone.ascaleY;
     if (compress || stretch) {
         float ddx = dx, ddy = dy;
-        if (data.inherit == Inherit::kNoScale || data.inherit == Inherit::kNoScaleOrReflection) {
+        if (bone.inherit == Inherit::kNoScale || bone.inherit == Inherit::kNoScaleOrReflection) {
             ddx = tx - bone.worldX, ddy = ty - bone.worldY;
         }
         const float length = data.length * sx, dist = std::sqrt(ddx * ddx + ddy * ddy);

@@ -57,6 +57,22 @@ std::vector<float> floats(const Value* v, float scale = 1) {
     return out;
 }
 
+bool inheritFrom(const std::string& name, Inherit& out) {
+    static const std::pair<const char*, Inherit> kModes[] = {
+        {"normal", Inherit::kNormal},
+        {"onlyTranslation", Inherit::kOnlyTranslation},
+        {"noRotationOrReflection", Inherit::kNoRotationOrReflection},
+        {"noScale", Inherit::kNoScale},
+        {"noScaleOrReflection", Inherit::kNoScaleOrReflection},
+    };
+    for (const auto& [n, mode] : kModes)
+        if (name == n) {
+            out = mode;
+            return true;
+        }
+    return false;
+}
+
 float wrap180(float degrees) { return degrees - 360.f * std::round(degrees / 360.f); }
 
 // Everything about one file's reading: its scale, its layout and the features it logged.
@@ -210,8 +226,14 @@ struct Reader {
             t.kind = kind == "shearx" ? TimelineKind::kShearX : TimelineKind::kShearY;
             ok = readKeys(keys, 1, 1, t, single(0, 1));
         } else if (kind == "inherit") {
-            notApplied("inherit timelines");
-            return false;
+            t.kind = TimelineKind::kInherit;
+            ok = readKeys(keys, 0, 1, t, [&](const Value& v, Keyframe& k) {
+                Inherit mode = Inherit::kNormal;
+                const std::string name = str(v, "inherit", "normal");
+                if (!inheritFrom(name, mode)) notApplied("inherit mode " + name);
+                k.mode = static_cast<int>(mode);
+            });
+            for (Keyframe& k : t.keys) k.curve = CurveType::kStepped;
         } else {
             notApplied("bone timeline " + kind);
             return false;
@@ -661,11 +683,7 @@ struct Reader {
             bone.length = num(b, "length", 0) * scale;
             bone.skinRequired = flag(b, "skin", false);
             const std::string inherit = str(b, "inherit", str(b, "transform", "normal"));
-            if (inherit == "onlyTranslation") bone.inherit = Inherit::kOnlyTranslation;
-            else if (inherit == "noRotationOrReflection") bone.inherit = Inherit::kNoRotationOrReflection;
-            else if (inherit == "noScale") bone.inherit = Inherit::kNoScale;
-            else if (inherit == "noScaleOrReflection") bone.inherit = Inherit::kNoScaleOrReflection;
-            else if (inherit != "normal") notApplied("inherit mode " + inherit);
+            if (!inheritFrom(inherit, bone.inherit)) notApplied("inherit mode " + inherit);
             d.bones.push_back(std::move(bone));
         }
         if (const Value* slots = member(doc, "slots"); slots && slots->IsArray()) {
@@ -796,6 +814,7 @@ bool SkeletonData::parse(const std::string& json, float scale, const std::string
         *this = SkeletonData();
         return false;
     }
+    defaultSkin_ = findSkin("default");
     return true;
 }
 

@@ -108,6 +108,7 @@ const Attachment* SkeletonPose::findAttachment(int slot, const std::string& name
 
 void SkeletonPose::setAttachment(int slot, const std::string& name) {
     SlotPose& s = slots[static_cast<size_t>(slot)];
+    if (s.attachment && s.attachmentName == name) return;  // already shown: no lookup each frame
     const Attachment* a = findAttachment(slot, name);
     if (a != s.attachment) {
         s.deform.clear();
@@ -131,8 +132,12 @@ bool SkeletonPose::setSkin(const std::string& name) {
         if (old) {
             // What the old skin showed is swapped for the new skin's attachment of that name.
             const std::string shown = slots[i].attachmentName;
-            if (!shown.empty() && old->find(slot, shown) == slots[i].attachment) setAttachment(slot, shown);
+            if (!shown.empty() && old->find(slot, shown) == slots[i].attachment) {
+                slots[i].attachment = nullptr;  // look the name up again, in the new skin
+                setAttachment(slot, shown);
+            }
         } else {
+            slots[i].attachment = nullptr;
             setAttachment(slot, data_.slots[i].attachment);
         }
     }
@@ -178,6 +183,7 @@ void SkeletonPose::setToSetupPose() {
         BonePose& p = bones[i];
         p.x = b.x, p.y = b.y, p.rotation = b.rotation, p.scaleX = b.scaleX, p.scaleY = b.scaleY;
         p.shearX = b.shearX, p.shearY = b.shearY;
+        p.inherit = b.inherit;
     }
     for (size_t i = 0; i < slots.size(); ++i) {
         const SlotData& s = data_.slots[i];
@@ -233,9 +239,14 @@ void SkeletonPose::apply(const Animation& animation, float time, bool loop) {
                 }
                 break;
             }
-            case TimelineKind::kAttachment:
-                setAttachment(t.target, key.hasName ? key.name : std::string());
+            case TimelineKind::kInherit:
+                bones[target].inherit = static_cast<Inherit>(key.mode);
                 break;
+            case TimelineKind::kAttachment: {
+                static const std::string kNone;
+                setAttachment(t.target, key.hasName ? key.name : kNone);
+                break;
+            }
             case TimelineKind::kRgba:
             case TimelineKind::kRgb:
             case TimelineKind::kAlpha:
@@ -304,7 +315,7 @@ void SkeletonPose::updateBone(int index) {
     float pa = p.a, pb = p.b, pc = p.c, pd = p.d;
     b.worldX = pa * b.ax + pb * b.ay + p.worldX;
     b.worldY = pc * b.ax + pd * b.ay + p.worldY;
-    switch (data.inherit) {
+    switch (b.inherit) {
         case Inherit::kNormal: {
             const float la = cosDeg(rx) * b.ascaleX, lb = cosDeg(ry) * b.ascaleY;
             const float lc = sinDeg(rx) * b.ascaleX, ld = sinDeg(ry) * b.ascaleY;
@@ -344,7 +355,7 @@ void SkeletonPose::updateBone(int index) {
             if (s > 0.00001f) s = 1 / s;
             za *= s, zc *= s;
             s = std::sqrt(za * za + zc * zc);
-            if (data.inherit == Inherit::kNoScale && pa * pd - pb * pc < 0) s = -s;
+            if (b.inherit == Inherit::kNoScale && pa * pd - pb * pc < 0) s = -s;
             const float r = kPi / 2 + std::atan2(zc, za);
             const float zb = std::cos(r) * s, zd = std::sin(r) * s;
             const float la = cosDeg(b.ashearX) * b.ascaleX, lb = cosDeg(90 + b.ashearY) * b.ascaleY;
@@ -370,7 +381,7 @@ void SkeletonPose::appliedFromWorld(int index) {
         const float dx = b.worldX - p.worldX, dy = b.worldY - p.worldY;
         b.ax = dx * ia - dy * ib;
         b.ay = dy * id - dx * ic;
-        if (data.inherit != Inherit::kOnlyTranslation) {
+        if (b.inherit != Inherit::kOnlyTranslation) {
             ra = ia * b.a - ib * b.c, rb = ia * b.b - ib * b.d;
             rc = id * b.c - ic * b.a, rd = id * b.d - ic * b.b;
         }
@@ -397,6 +408,7 @@ void SkeletonPose::updateWorldTransforms() {
         b.ashearX = b.shearX, b.ashearY = b.shearY;
         if (b.active) updateBone(static_cast<int>(i));
     }
+    if (data_.constraintOrder.empty()) return;
     std::vector<char> moved(bones.size());
     for (const auto& [kind, index] : data_.constraintOrder) {
         const std::vector<int>* constrained = nullptr;

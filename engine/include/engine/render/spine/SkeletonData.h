@@ -136,13 +136,13 @@ struct Keyframe {
     // IK keys.
     int bendDirection = 1;
     bool compress = false, stretch = false;
-    // Sequence keys.
+    // Sequence keys (mode: a SequenceMode) and inherit keys (mode: an Inherit).
     int mode = 0, index = 0;
     float delay = 0;
 };
 
 enum class TimelineKind {
-    kRotate, kTranslate, kTranslateX, kTranslateY, kScale, kScaleX, kScaleY, kShear, kShearX, kShearY,
+    kRotate, kTranslate, kTranslateX, kTranslateY, kScale, kScaleX, kScaleY, kShear, kShearX, kShearY, kInherit,
     kAttachment, kRgba, kRgb, kAlpha, kRgba2, kRgb2,
     kIk, kTransform, kDeform, kSequence, kDrawOrder
 };
@@ -173,7 +173,7 @@ public:
     int findSlot(const std::string& name) const;
     int findEvent(const std::string& name) const;
     const Skin* findSkin(const std::string& name) const;
-    const Skin* defaultSkin() const { return findSkin("default"); }
+    const Skin* defaultSkin() const { return defaultSkin_; }
     const Animation* findAnimation(const std::string& name) const;
     // Attachment of the default skin for a slot; null when absent.
     const Attachment* attachment(int slot, const std::string& name) const;
@@ -190,6 +190,9 @@ public:
     std::vector<std::string> animationOrder;  // as the file lists them
     // The constraint update order: (kind 0 = IK, 1 = transform; index), by "order".
     std::vector<std::pair<int, int>> constraintOrder;
+
+private:
+    const Skin* defaultSkin_ = nullptr;  // looked up once, after reading
 };
 
 }  // namespace engine::spine

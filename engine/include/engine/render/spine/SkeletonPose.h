@@ -17,6 +17,7 @@ struct BonePose {
     float ax = 0, ay = 0, arotation = 0, ascaleX = 1, ascaleY = 1, ashearX = 0, ashearY = 0;
     // World transform in skeleton space: (a b; c d) and translation.
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+    Inherit inherit = Inherit::kNormal;  // the setup's, unless an inherit timeline changes it
     bool active = true;  // skin-only bones are inactive while the skin lacks them
 };
 
