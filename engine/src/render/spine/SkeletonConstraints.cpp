@@ -292,22 +292,15 @@ void applyTransform(SkeletonPose& pose, const TransformData& data, const Transfo
                 b.worldY += (wy - b.worldY) * mixY;
             }
         }
-        if (mixScaleX != 0) {
-            const float s = std::sqrt(b.a * b.a + b.c * b.c);
-            if (s != 0) {
-                const float f = data.relative ? (std::sqrt(ta * ta + tc * tc) - 1 + data.offsetScaleX) * mixScaleX + 1
-                                              : (s + (std::sqrt(ta * ta + tc * tc) - s + data.offsetScaleX) * mixScaleX) / s;
-                b.a *= f, b.c *= f;
-            }
-        }
-        if (mixScaleY != 0) {
-            const float s = std::sqrt(b.b * b.b + b.d * b.d);
-            if (s != 0) {
-                const float f = data.relative ? (std::sqrt(tb * tb + td * td) - 1 + data.offsetScaleY) * mixScaleY + 1
-                                              : (s + (std::sqrt(tb * tb + td * td) - s + data.offsetScaleY) * mixScaleY) / s;
-                b.b *= f, b.d *= f;
-            }
-        }
+        // One world axis (column) scaled towards the target's axis length.
+        auto scaleAxis = [&](float& x, float& y, float targetLength, float offset, float mix) {
+            const float s = std::sqrt(x * x + y * y);
+            if (mix == 0 || s == 0) return;
+            const float f = data.relative ? (targetLength - 1 + offset) * mix + 1 : (s + (targetLength - s + offset) * mix) / s;
+            x *= f, y *= f;
+        };
+        scaleAxis(b.a, b.c, std::sqrt(ta * ta + tc * tc), data.offsetScaleX, mixScaleX);
+        scaleAxis(b.b, b.d, std::sqrt(tb * tb + td * td), data.offsetScaleY, mixScaleY);
         if (mixShearY > 0) {
             const float bb = b.b, d = b.d, by = std::atan2(d, bb);
             float r = data.relative ? std::atan2(td, tb) - std::atan2(tc, ta)

@@ -57,6 +57,14 @@ std::vector<float> floats(const Value* v, float scale = 1) {
     return out;
 }
 
+// Index of the named entry (constraints, by name); -1 when absent.
+template <typename T>
+int indexOf(const std::vector<T>& list, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
 bool inheritFrom(const std::string& name, Inherit& out) {
     static const std::pair<const char*, Inherit> kModes[] = {
         {"normal", Inherit::kNormal},
@@ -398,16 +406,8 @@ struct Reader {
                 auto skin = std::make_unique<Skin>();
                 skin->name = str(s, "name");
                 skin->bones = indices(member(s, "bones"), [&](const std::string& n) { return d.findBone(n); });
-                skin->ik = indices(member(s, "ik"), [&](const std::string& n) {
-                    for (size_t i = 0; i < d.ik.size(); ++i)
-                        if (d.ik[i].name == n) return static_cast<int>(i);
-                    return -1;
-                });
-                skin->transforms = indices(member(s, "transform"), [&](const std::string& n) {
-                    for (size_t i = 0; i < d.transforms.size(); ++i)
-                        if (d.transforms[i].name == n) return static_cast<int>(i);
-                    return -1;
-                });
+                skin->ik = indices(member(s, "ik"), [&](const std::string& n) { return indexOf(d.ik, n); });
+                skin->transforms = indices(member(s, "transform"), [&](const std::string& n) { return indexOf(d.transforms, n); });
                 if (const Value* a = member(s, "attachments")) readSkinAttachments(*a, *skin);
                 d.skins.push_back(std::move(skin));
             }
@@ -546,9 +546,7 @@ struct Reader {
     void readConstraintTimelines(const Value& a, Animation& anim) {
         if (const Value* ik = member(a, "ik"); ik && ik->IsObject()) {
             for (auto& e : ik->GetObject()) {
-                int index = -1;
-                for (size_t i = 0; i < d.ik.size(); ++i)
-                    if (d.ik[i].name == e.name.GetString()) index = static_cast<int>(i);
+                const int index = indexOf(d.ik, e.name.GetString());
                 if (index < 0) continue;
                 Timeline t;
                 t.kind = TimelineKind::kIk;
@@ -566,9 +564,7 @@ struct Reader {
         }
         if (const Value* tr = member(a, "transform"); tr && tr->IsObject()) {
             for (auto& e : tr->GetObject()) {
-                int index = -1;
-                for (size_t i = 0; i < d.transforms.size(); ++i)
-                    if (d.transforms[i].name == e.name.GetString()) index = static_cast<int>(i);
+                const int index = indexOf(d.transforms, e.name.GetString());
                 if (index < 0) continue;
                 Timeline t;
                 t.kind = TimelineKind::kTransform;

@@ -152,29 +152,22 @@ void SkeletonPose::updateActive() {
         if (!on && skin_) on = std::find(skin_->bones.begin(), skin_->bones.end(), static_cast<int>(i)) != skin_->bones.end();
         bones[i].active = on;
     }
-    // A bone the skin lists brings its parents; a bone under an inactive parent is inactive.
+    // A bone the skin lists brings its parents.
     for (int i = static_cast<int>(bones.size()) - 1; i >= 0; --i) {
         if (!bones[static_cast<size_t>(i)].active) continue;
         for (int p = data_.bones[static_cast<size_t>(i)].parent; p >= 0; p = data_.bones[static_cast<size_t>(p)].parent)
             bones[static_cast<size_t>(p)].active = true;
     }
-    auto listed = [&](const std::vector<int>& list, size_t i) {
-        return skin_ && std::find(list.begin(), list.end(), static_cast<int>(i)) != list.end();
+    // A constraint applies when the skin lists it (if it must) and all its bones are active.
+    auto applies = [&](const auto& c, const std::vector<int> Skin::*list, size_t i) {
+        bool on = !c.skinRequired ||
+                  (skin_ && std::find((skin_->*list).begin(), (skin_->*list).end(), static_cast<int>(i)) != (skin_->*list).end());
+        on = on && bones[static_cast<size_t>(c.target)].active;
+        for (int b : c.bones) on = on && bones[static_cast<size_t>(b)].active;
+        return on;
     };
-    for (size_t i = 0; i < ik.size(); ++i) {
-        const IkData& c = data_.ik[i];
-        bool on = (!c.skinRequired || listed(skin_ ? skin_->ik : std::vector<int>{}, i)) &&
-                  bones[static_cast<size_t>(c.target)].active;
-        for (int b : c.bones) on = on && bones[static_cast<size_t>(b)].active;
-        ik[i].active = on;
-    }
-    for (size_t i = 0; i < transforms.size(); ++i) {
-        const TransformData& c = data_.transforms[i];
-        bool on = (!c.skinRequired || listed(skin_ ? skin_->transforms : std::vector<int>{}, i)) &&
-                  bones[static_cast<size_t>(c.target)].active;
-        for (int b : c.bones) on = on && bones[static_cast<size_t>(b)].active;
-        transforms[i].active = on;
-    }
+    for (size_t i = 0; i < ik.size(); ++i) ik[i].active = applies(data_.ik[i], &Skin::ik, i);
+    for (size_t i = 0; i < transforms.size(); ++i) transforms[i].active = applies(data_.transforms[i], &Skin::transforms, i);
 }
 
 void SkeletonPose::setToSetupPose() {
