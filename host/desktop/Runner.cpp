@@ -4,6 +4,9 @@
 #include "Overlay.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -28,6 +31,30 @@ namespace desktop {
 
 namespace fs = std::filesystem;
 
+namespace {
+// A file every copy of the game's assets has: the piece shapes, read at launch.
+constexpr const char* kAssetsMarker = "data/ModesRowCol.json";
+
+// Whether files can be made in dir (tried, as permissions alone do not tell: a read-only
+// file system, or root).
+bool canWriteIn(const std::string& dir, std::string* why) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        *why = fs::exists(dir, ec) ? "not a directory" : "it cannot be made";
+        return false;
+    }
+    const fs::path probe = fs::path(dir) / ".polyblock-write-check";
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    fs::remove(probe, ec);
+    return true;
+}
+}  // namespace
+
 bool prepareSession(const Options& options, Session* session, std::string* error) {
     Session s;
     s.options = options;
@@ -39,14 +66,21 @@ bool prepareSession(const Options& options, Session* session, std::string* error
         return false;
     }
     s.assetsDir = fs::absolute(s.assetsDir, ec).lexically_normal().string();
+    // one line here rather than hundreds of missing layouts and images later
+    if (!fs::is_regular_file(fs::path(s.assetsDir) / kAssetsMarker, ec)) {
+        *error = s.assetsDir + " holds no game assets (no " + kAssetsMarker + "); --assets takes the game's assets folder";
+        return false;
+    }
 
     s.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     fs::create_directories(s.dataDir, ec);
-    if (!fs::is_directory(s.dataDir, ec)) {
-        *error = "cannot make the data directory " + s.dataDir;
-        return false;
-    }
     s.dataDir = fs::absolute(s.dataDir, ec).lexically_normal().string();
+    std::string why;
+    if (!canWriteIn(s.dataDir, &why)) {
+        // the game still runs; each save it tries fails
+        engine::log("polyblock: warning: cannot write in the data directory %s (%s): progress will not be saved",
+                    s.dataDir.c_str(), why.c_str());
+    }
 
     HostFile hostFile;
     if (!options.hostFile.empty() && !HostFile::load(options.hostFile, &hostFile, error)) return false;

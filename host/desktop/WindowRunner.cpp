@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "FramePacer.h"
@@ -31,6 +33,32 @@ void initialWindowSize(int frameW, int frameH, int* w, int* h) {
     if (scale >= 1.0 / 16) scale = std::floor(scale * 16) / 16;
     *w = std::max(180, static_cast<int>(frameW * scale));
     *h = std::max(320, static_cast<int>(frameH * scale));
+}
+
+// Whether a window can be shown: false with the reason when there is no display. SDL falls
+// back to its offscreen driver when no display answers; a window there would run unseen, so
+// it counts only when asked for by name (SDL_VIDEODRIVER).
+bool displayAvailable(std::string* why) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    auto noDisplay = [&] {
+        if ((display && *display) || (wayland && *wayland))
+            return std::string("cannot reach the display ") + (display && *display ? display : wayland);
+        return std::string("no display (DISPLAY is not set)");
+    };
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *why = noDisplay() + ": " + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (unseen && !(asked && std::strcmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        *why = noDisplay();
+        return false;
+    }
+    return true;
 }
 
 // The game's input in the window: the left button as the finger, the back keys, minimising
@@ -152,6 +180,10 @@ int runWindow(const Options& given) {
     if (!prepareSession(options, &session, &error)) {
         engine::log("polyblock: %s", error.c_str());
         return 2;
+    }
+    if (!displayAvailable(&error)) {
+        engine::log("polyblock: no window can be opened: %s; try --headless", error.c_str());
+        return 3;
     }
     if (!options.record.empty() && !recorder.open(options.record, *options.seed, *options.clock, &error)) {
         engine::log("polyblock: %s", error.c_str());

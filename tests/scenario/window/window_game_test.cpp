@@ -1,0 +1,266 @@
+// The game in its window under a real X server, as a player meets it: the home screen is on
+// the X screen (matching the headless picture of the same state), a real pointer plays a piece,
+// closing the window keeps the round for the next start, and the recorded input replays
+// headless to the same state.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include <rapidjson/document.h>
+
+#include "XSession.h"
+#include "engine/engine.h"
+#include "engine/render/Image.h"
+#include "state/EngineGlueTesting.h"
+#include "state/uiData.h"
+#include "state/uiRms.h"
+#include "support/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wintest::Process;
+using wintest::Screenshot;
+using wintest::WindowPlace;
+using wintest::XSession;
+
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+constexpr const char* kSeed = "3";
+constexpr const char* kClock = "1767225600";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+class WindowGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { x = new XSession(kScreenWidth, kScreenHeight); }
+    static void TearDownTestSuite() {
+        delete x;
+        x = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(x->ok()) << "Xvfb did not start (tools/setup.sh installs it)";
+        dir = harness.writableDir();
+        host = dir + "host.json";
+        std::ofstream(host) << R"({"rewardAd": false})";
+        writeReturningPlayer(dir + "save/");
+    }
+
+    // The tutorial behind them and a best score: the game opens on the home screen.
+    void writeReturningPlayer(const std::string& save) {
+        fs::create_directories(save);
+        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
+        glue::testing::setWritableDir(save);
+        uiData::destroyInstance();
+        uiData::restoreDefaults();
+        uiData::getInstance();
+        uiData::teachIndex = 4;
+        uiData::highScore = 5120;
+        uiRms::saveData();
+        ASSERT_TRUE(uiRms::writeRMS());
+        uiData::destroyInstance();
+        uiData::restoreDefaults();
+        glue::testing::setWritableDir(dir);
+    }
+
+    // A fresh install holding the prepared save.
+    std::string freshData(const std::string& name) {
+        const std::string data = dir + name + "/";
+        fs::remove_all(data);
+        fs::copy(dir + "save/", data, fs::copy_options::recursive);
+        return data;
+    }
+
+    std::vector<std::string> gameArgs(const std::string& data, const std::string& state) {
+        return {POLYBLOCK_PROGRAM, "--assets", POLYBLOCK_ASSETS_DIR, "--data-dir", data, "--seed", kSeed,
+                "--clock",         kClock,     "--host",   host,       "--state",    state};
+    }
+
+    std::unique_ptr<Process> startWindow(std::vector<std::string> args, const std::string& log) {
+        return std::make_unique<Process>(args,
+                                         std::vector<std::string>{"DISPLAY=" + x->name(), "SDL_AUDIODRIVER=dummy",
+                                                                  std::string("LSAN_OPTIONS=suppressions=") +
+                                                                      POLYBLOCK_LSAN_SUPPRESSIONS},
+                                         log);
+    }
+
+    WindowPlace waitForWindow(Process& game, double seconds = 60) {
+        for (double end = now() + seconds; now() < end && game.running(); sleepFor(0.05)) {
+            WindowPlace w = x->findWindow("polyblock");
+            if (w.id) return w;
+        }
+        return {};
+    }
+
+    // A design point (y up, from the visible area's lower-left corner) on the X screen.
+    std::pair<int, int> onScreen(const WindowPlace& w, float dx, float dy) const {
+        const float scale = static_cast<float>(w.width) / 720.0f;
+        return {w.x + static_cast<int>(dx * scale), w.y + static_cast<int>(static_cast<float>(w.height) - dy * scale)};
+    }
+    std::string at(const WindowPlace& w, float dx, float dy) const {
+        auto p = onScreen(w, dx, dy);
+        return std::to_string(p.first) + " " + std::to_string(p.second);
+    }
+    bool tap(const WindowPlace& w, float dx, float dy) {
+        return x->xdotool("mousemove " + at(w, dx, dy) + " mousedown 1 sleep 0.1 mouseup 1");
+    }
+    // Picks up the middle tray piece and drops it on the board, in small real pointer moves.
+    bool dragMiddlePieceToTheBoard(const WindowPlace& w) {
+        std::string moves = "mousemove " + at(w, 360, 245) + " mousedown 1 sleep 0.2";
+        for (int i = 1; i <= 6; ++i) moves += " mousemove " + at(w, 360, 245 + 36.0f * i) + " sleep 0.1";
+        return x->xdotool(moves + " sleep 0.2 mouseup 1");
+    }
+
+    // The headless picture of the home screen at the window's frame size.
+    engine::Image headlessHome(const WindowPlace& w) {
+        const std::string hostFile = dir + "host-frame.json";
+        std::ofstream(hostFile) << R"({"rewardAd": false, "config": {"4": ")" << w.width << R"(", "5": ")" << w.height
+                                << R"("}})";
+        const std::string shot = dir + "home.png";
+        const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
+                                " --data-dir " + freshData("reference") + " --seed " + kSeed + " --clock " + kClock +
+                                " --host " + hostFile + " --frames 130 --screenshot " + shot + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        engine::Image image;
+        EXPECT_TRUE(image.loadFile(shot));
+        return image;
+    }
+
+    // Waits until the window shows what `expected` shows; the closest look on failure.
+    ::testing::AssertionResult showsOnScreen(const WindowPlace& w, const engine::Image& expected, double seconds = 60) {
+        wintest::Difference best{255, 1};
+        for (double end = now() + seconds; now() < end; sleepFor(0.2)) {
+            Screenshot screen = x->grab();
+            wintest::Difference d = wintest::compare(screen, w.x, w.y, expected.pixels, expected.width, expected.height);
+            if (d.mean < best.mean) best = d;
+            // the stars twinkle on their own clock: a little difference is the same screen
+            if (d.mean < 2 && d.farShare < 0.01) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "closest: mean difference " << best.mean << ", " << best.farShare * 100
+                                             << " % of pixels far off";
+    }
+
+    static rapidjson::Document load(const std::string& path) {
+        rapidjson::Document d;
+        d.Parse(readAll(path).c_str());
+        EXPECT_TRUE(d.IsObject()) << path;
+        return d;
+    }
+    static int filledCells(const rapidjson::Document& d) {
+        int n = 0;
+        for (const auto& row : d["game"]["puzzle"]["board"].GetArray())
+            for (const auto& cell : row.GetArray()) n += cell.GetInt() > 0;
+        return n;
+    }
+
+    static XSession* x;
+    testsupport::Harness harness;
+    std::string dir, host;
+};
+
+XSession* WindowGame::x = nullptr;
+
+TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClosing) {
+    const std::string data = freshData("data");
+    const std::string played = dir + "played.json", recording = dir + "recording.txt";
+    std::vector<std::string> args = gameArgs(data, played);
+    args.insert(args.end(), {"--record", recording});
+    auto game = startWindow(args, dir + "window1.log");
+    WindowPlace w = waitForWindow(*game);
+    ASSERT_NE(w.id, 0u) << readAll(dir + "window1.log");
+    // the 720 x 1280 design in a window of its shape
+    EXPECT_NEAR(static_cast<double>(w.width) / w.height, 720.0 / 1280.0, 0.01);
+
+    const engine::Image home = headlessHome(w);
+    ASSERT_TRUE(showsOnScreen(w, home)) << "the home screen never showed in the window";
+
+    ASSERT_TRUE(tap(w, 360, 570));  // Play
+    sleepFor(3);                    // the round opens and deals
+    ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
+    sleepFor(1.5);
+    x->close(w);
+    ASSERT_EQ(game->wait(60), 0) << readAll(dir + "window1.log");
+
+    const rapidjson::Document first = load(played);
+    EXPECT_STREQ(first["game"]["screens"]["screen"].GetString(), "main");
+    EXPECT_GT(first["game"]["puzzle"]["score"].GetInt(), 0) << "the dropped piece scored";
+    const int cells = filledCells(first);
+    EXPECT_GT(cells, 0);
+
+    // The next start finds the round as it was left.
+    const std::string restored = dir + "restored.json";
+    game = startWindow(gameArgs(data, restored), dir + "window2.log");
+    w = waitForWindow(*game);
+    ASSERT_NE(w.id, 0u) << readAll(dir + "window2.log");
+    ASSERT_TRUE(showsOnScreen(w, home));
+    ASSERT_TRUE(tap(w, 360, 570));
+    sleepFor(2);
+    x->close(w);
+    ASSERT_EQ(game->wait(60), 0) << readAll(dir + "window2.log");
+    const rapidjson::Document second = load(restored);
+    EXPECT_EQ(second["game"]["puzzle"]["board"], first["game"]["puzzle"]["board"]);
+    EXPECT_EQ(second["game"]["puzzle"]["score"], first["game"]["puzzle"]["score"]);
+
+    // The recorded input, replayed headless on the same save, ends in the same state.
+    const std::string replayed = dir + "replayed.json";
+    const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
+                            " --data-dir " + freshData("replay") + " --host " + host + " --input " + recording +
+                            " --state " + replayed + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const rapidjson::Document replay = load(replayed);
+    for (auto it = first.MemberBegin(); it != first.MemberEnd(); ++it) {
+        ASSERT_TRUE(replay.HasMember(it->name)) << it->name.GetString();
+        EXPECT_TRUE(replay[it->name] == it->value) << "\"" << it->name.GetString() << "\" differs after the replay";
+    }
+}
+
+TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
+    // A prop without a charge asks for a rewarded video; the player quits before it ends.
+    std::ofstream(host) << R"({"rewardAd": true, "rewardWatched": true})";
+    const std::string data = freshData("data");
+    auto game = startWindow(gameArgs(data, dir + "quit.json"), dir + "quit.log");
+    WindowPlace w = waitForWindow(*game);
+    ASSERT_NE(w.id, 0u) << readAll(dir + "quit.log");
+    ASSERT_TRUE(showsOnScreen(w, headlessHome(w)));
+    ASSERT_TRUE(tap(w, 360, 570));  // Play
+    sleepFor(3);
+    ASSERT_TRUE(tap(w, 632, 72));  // Refresh, with none left
+    sleepFor(1);
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->wait(60), 0) << readAll(dir + "quit.log");
+    const std::string log = readAll(dir + "quit.log");
+    EXPECT_NE(log.find("rewarded video 1 requested"), std::string::npos) << log;
+    EXPECT_NE(log.find("========>EnterBack"), std::string::npos) << "quitting saves: " << log;
+    const rapidjson::Document state = load(dir + "quit.json");
+    EXPECT_STREQ(state["game"]["screens"]["screen"].GetString(), "main");
+
+    // The same headless: the run ends while the video's outcome is still on its way.
+    const std::string script = dir + "refresh.txt";
+    std::ofstream(script) << "125 down 360 570\n126 up 360 570\n200 down 632 72\n201 up 632 72\n";
+    const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
+                            " --data-dir " + freshData("headless") + " --host " + host + " --seed 3 --clock " +
+                            kClock + " --frames 230 --input " + script + " > " + dir + "headless.log 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << readAll(dir + "headless.log");
+    EXPECT_NE(readAll(dir + "headless.log").find("rewarded video 1 requested"), std::string::npos);
+}
+
+}  // namespace
