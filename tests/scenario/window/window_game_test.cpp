@@ -159,6 +159,32 @@ protected:
                                              << " % of pixels far off";
     }
 
+    // Waits until the window's picture holds still (a scene opened, an animation ended) and,
+    // when `unlike` is given, no longer shows that. A slow machine only makes it wait longer.
+    ::testing::AssertionResult settles(const WindowPlace& w, const engine::Image* unlike = nullptr,
+                                       double seconds = 90) {
+        Screenshot before = x->grab();
+        int stillLooks = 0;  // in a row: a slow machine may show one frame for a while mid-animation
+        for (double end = now() + seconds; now() < end;) {
+            sleepFor(0.4);
+            Screenshot after = x->grab();
+            std::vector<uint8_t> rgba(static_cast<size_t>(w.width) * w.height * 4);
+            for (int y = 0; y < w.height; ++y)
+                for (int i = 0; i < w.width; ++i) {
+                    const uint8_t* p = before.at(w.x + i, w.y + y);
+                    std::copy(p, p + 3, &rgba[(static_cast<size_t>(y) * w.width + i) * 4]);
+                }
+            const wintest::Difference moved = wintest::compare(after, w.x, w.y, rgba, w.width, w.height);
+            const bool still = moved.mean < 0.5 && moved.farShare < 0.002;
+            const bool elsewhere =
+                !unlike || wintest::compare(after, w.x, w.y, unlike->pixels, unlike->width, unlike->height).farShare > 0.05;
+            stillLooks = still && elsewhere ? stillLooks + 1 : 0;
+            if (stillLooks == 3) return ::testing::AssertionSuccess();
+            before = std::move(after);
+        }
+        return ::testing::AssertionFailure() << "the window never held still";
+    }
+
     static rapidjson::Document load(const std::string& path) {
         rapidjson::Document d;
         d.Parse(readAll(path).c_str());
@@ -194,9 +220,9 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
     ASSERT_TRUE(showsOnScreen(w, home)) << "the home screen never showed in the window";
 
     ASSERT_TRUE(tap(w, 360, 570));  // Play
-    sleepFor(3);                    // the round opens and deals
+    ASSERT_TRUE(settles(w, &home));  // the round opens and deals
     ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
-    sleepFor(1.5);
+    ASSERT_TRUE(settles(w));
     x->close(w);
     ASSERT_EQ(game->wait(60), 0) << readAll(dir + "window1.log");
 
@@ -213,7 +239,7 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
     ASSERT_NE(w.id, 0u) << readAll(dir + "window2.log");
     ASSERT_TRUE(showsOnScreen(w, home));
     ASSERT_TRUE(tap(w, 360, 570));
-    sleepFor(2);
+    ASSERT_TRUE(settles(w, &home));
     x->close(w);
     ASSERT_EQ(game->wait(60), 0) << readAll(dir + "window2.log");
     const rapidjson::Document second = load(restored);
@@ -240,11 +266,13 @@ TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
     auto game = startWindow(gameArgs(data, dir + "quit.json"), dir + "quit.log");
     WindowPlace w = waitForWindow(*game);
     ASSERT_NE(w.id, 0u) << readAll(dir + "quit.log");
-    ASSERT_TRUE(showsOnScreen(w, headlessHome(w)));
+    const engine::Image home = headlessHome(w);
+    ASSERT_TRUE(showsOnScreen(w, home));
     ASSERT_TRUE(tap(w, 360, 570));  // Play
-    sleepFor(3);
+    ASSERT_TRUE(settles(w, &home));
     ASSERT_TRUE(tap(w, 632, 72));  // Refresh, with none left
-    sleepFor(1);
+    for (double end = now() + 30; now() < end && readAll(dir + "quit.log").find("video 1 requested") == std::string::npos;)
+        sleepFor(0.1);
     game->signal(SIGTERM);
     EXPECT_EQ(game->wait(60), 0) << readAll(dir + "quit.log");
     const std::string log = readAll(dir + "quit.log");
