@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "engine/FileUtils.h"
 #include "state/EngineGlue.h"
 
 namespace {
@@ -34,6 +35,10 @@ bool RecordStore::closeRecordStore(const std::string& name, std::FILE* file, RMS
     ok = (std::fclose(file) == 0) && ok;
     const std::string aside = asidePath(name);
     if (ok && std::rename(aside.c_str(), recordPath(name).c_str()) == 0) {
+        // the rename is only safe from a power cut once the folder is on disk too
+        if (!engine::FileUtils::syncFolderOf(recordPath(name))) {
+            glue::log("record %s: folder not synced: %s", name.c_str(), std::strerror(errno));
+        }
         return true;
     }
     glue::log("record %s not saved: %s", name.c_str(), std::strerror(errno));

@@ -44,6 +44,8 @@ public:
     // old file or the new one.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& fullPath) const;
+    // Flushes the folder holding `fullPath`, so that a rename into it survives a power cut.
+    static bool syncFolderOf(const std::string& fullPath);
     bool removeFile(const std::string& fullPath) const;
     bool createDirectory(const std::string& path) const;
 

@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,7 +163,17 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
         std::remove(tmp.c_str());
         return false;
     }
+    // the rename itself lives in the folder: until that is on disk a power cut can undo it
+    if (!syncFolderOf(fullPath)) log("FileUtils: cannot sync the folder of %s", fullPath.c_str());
     return true;
+}
+
+bool FileUtils::syncFolderOf(const std::string& fullPath) {
+    const fs::path parent = fs::path(fullPath).parent_path();
+    const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& fullPath) const {

@@ -22,9 +22,8 @@
 #include "engine/engine.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "PlayerSave.h"
 #include "state/EngineGlueTesting.h"
-#include "state/uiData.h"
-#include "state/uiRms.h"
 #include "support/Harness.h"
 
 namespace {
@@ -38,7 +37,8 @@ const char* const kHostMethods[] = {
     "showRewardAd", "silentLoginGoogle", "toast", "track", "trackEvent", "updateGoogleAchievement",
     "updateGoogleLeaderBoard"};
 
-enum class Save { NewPlayer, Returning, RoundInProgress };
+using robustness::readAll;
+using robustness::Save;
 enum class Host { Normal, NoVideos, AllMissing };
 
 struct Case {
@@ -54,13 +54,6 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     const char* host[] = {"Host", "NoVideos", "AllMissing"};
     return "Seed" + std::to_string(c.seed) + "_" + save[static_cast<int>(c.save)] + "_" +
            (c.board8x8 ? "8x8_" : "10x10_") + host[static_cast<int>(c.host)];
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Where a finger finds something: the middle of every widget that takes touches in every
@@ -167,30 +160,6 @@ protected:
     }
     void TearDown() override { harness.reset(); }
 
-    void writeSave(const Case& c, const std::string& data) {
-        if (c.save == Save::NewPlayer) return;
-        std::filesystem::create_directories(data);
-        glue::testing::setWritableDir(data);
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        uiData::engineRow = uiData::engineCol = c.board8x8 ? 8 : 10;  // the round is saved for its board
-        uiData::getInstance();
-        uiData::teachIndex = 4;
-        uiData::highScore = 3400;
-        if (c.save == Save::RoundInProgress) {
-            uiData::curScore = 910;
-            for (int r = 0; r < uiData::engineRow; ++r)
-                for (int c = 0; c < uiData::engineCol; ++c)
-                    uiData::gridData_[r][c] = (r * 3 + c) % 4 == 0 ? 1 + (r + c) % 6 : -1;
-            uiData::waitGroupData_ = {0, 5, -1};
-        }
-        uiRms::saveData();
-        ASSERT_TRUE(uiRms::writeRMS());
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        glue::testing::setWritableDir(dir);
-    }
-
     std::string hostFile(const Case& c) {
         std::ostringstream s;
         s << "{\"config\": {\"6\": \"en\"}, \"remote\": {\"mode_8x8\": " << (c.board8x8 ? "true" : "false") << "}";
@@ -217,7 +186,7 @@ TEST_P(RandomPlay, EndsNormallyWithSomethingToTouch) {
     ASSERT_EQ(targets.tray.size(), 6u);  // three slots on each board's layout
 
     const std::string data = dir + "data/";
-    writeSave(c, data);
+    robustness::writeSave(c.save, c.board8x8, data, dir);
     std::mt19937 rng(c.seed);
     const std::string script = randomScript(rng, targets, kFrames);
     std::ofstream(dir + "input.txt") << script;
