@@ -4,7 +4,7 @@ ARGS ?=
 # How long each fuzz target runs in `make test` (all at once)
 FUZZ_SECONDS ?= 30
 
-.PHONY: all setup configure build play test test-release test-asan test-fuzz bench format clean
+.PHONY: all setup configure build play test test-release test-asan test-tsan test-fuzz bench format clean
 
 all: build
 
@@ -20,7 +20,7 @@ build: configure
 play: build
 	./build/release/host/desktop/polyblock --assets assets $(ARGS)
 
-test: test-release test-asan
+test: test-release test-asan test-tsan
 
 test-release: build
 	ctest --preset release
@@ -29,6 +29,12 @@ test-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+
+# the threaded parts' tests only (the HTTP worker, host callbacks from other threads, audio)
+test-tsan: setup
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" SDL_AUDIODRIVER=dummy ctest --preset tsan
 
 test-fuzz: setup
 	@cmake --preset fuzz >/dev/null
