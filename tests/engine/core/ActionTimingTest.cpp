@@ -30,6 +30,26 @@ TEST_F(ActionTiming, MoveOfPointThreeSecondsEndsOnTargetAtFrameEighteen) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// Frames whose steps add up to the duration exactly (as far as floats can) end it on the last
+// of them, not one frame later.
+TEST_F(ActionTiming, FramesAddingUpToTheDurationEndItOnTheirLastFrame) {
+    struct Case {
+        float duration, dt;
+        int frames;
+    };
+    for (const Case c : {Case{0.3f, 0.1f, 3}, Case{0.1f, 0.05f, 2}, Case{0.5f, 0.1f, 5}, Case{1.0f, 0.25f, 4}}) {
+        SCOPED_TRACE(::testing::Message() << c.duration << " s at dt " << c.dt);
+        node->setPosition(Vec2::ZERO);
+        node->runAction(MoveTo::create(c.duration, Vec2(100, 0)));
+        for (int i = 1; i < c.frames; ++i) Director::getInstance()->drawFrame(c.dt);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        Director::getInstance()->drawFrame(c.dt);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+        node->stopAllActions();
+    }
+}
+
 TEST_F(ActionTiming, MoveIsLinearInBetween) {
     node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
     h.step(15);

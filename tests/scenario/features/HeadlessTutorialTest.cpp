@@ -78,7 +78,7 @@ protected:
 TEST_F(HeadlessTutorial, FirstLaunchPlaysThroughBothStepsToNormalPlay) {
     {  // step 0 shown: the guide over the board, the square in the middle slot
         const rapidjson::Document d = run("tutorial_played.input", 190, "tutorial_step0.png");
-        if (!onPuzzle(d)) GTEST_SKIP() << "this build's loading screen does not open the main puzzle";
+        ASSERT_TRUE(onPuzzle(d)) << "the loading screen did not open the main puzzle";
         ASSERT_TRUE(d["game"].HasMember("features"));
         const auto& t = features(d)["tutorial"];
         EXPECT_EQ(t["teachIndex"].GetInt(), 0);
@@ -123,7 +123,7 @@ TEST_F(HeadlessTutorial, FirstLaunchPlaysThroughBothStepsToNormalPlay) {
 
 TEST_F(HeadlessTutorial, BothStepsSkipped) {
     const rapidjson::Document d = run("tutorial_skipped.input", 300);
-    if (!onPuzzle(d)) GTEST_SKIP() << "this build's loading screen does not open the main puzzle";
+    ASSERT_TRUE(onPuzzle(d)) << "the loading screen did not open the main puzzle";
     const auto& t = features(d)["tutorial"];
     EXPECT_EQ(t["teachIndex"].GetInt(), 4);
     EXPECT_TRUE(tracked(d, "guide_skip_1"));
@@ -138,7 +138,7 @@ TEST_F(HeadlessTutorial, BothStepsSkipped) {
 TEST_F(HeadlessTutorial, APropVideoThenSpinModeAndATurn) {
     const rapidjson::Document d =
         run("props_in_use.input", 530, "props_in_use.png", "{\"rewardAd\": true, \"rewardWatched\": true}");
-    if (!onPuzzle(d)) GTEST_SKIP() << "this build's loading screen does not open the main puzzle";
+    ASSERT_TRUE(onPuzzle(d)) << "the loading screen did not open the main puzzle";
     const auto& p = features(d)["props"];
     EXPECT_EQ(features(d)["tutorial"]["teachIndex"].GetInt(), 4);
     EXPECT_TRUE(tracked(d, "video_shown_to_tips"));

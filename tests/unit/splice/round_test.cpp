@@ -111,6 +111,25 @@ TEST(SpliceRoundPlay, SolvingWithOneDropPerPiece) {
     EXPECT_EQ(round.stars(10, 34, 67), 3);
 }
 
+TEST(SpliceRoundPlay, APlacedPieceDroppedAgainWithoutPickingItUpIsRefused) {
+    SpliceRound round = startRound("1_0", "1,2_0,1");
+    ASSERT_TRUE(round.drop(0, centre(2, 0), kOriginX, kOriginY, kPitch).accepted);
+    auto ids = [&] {
+        std::vector<int> out;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) out.push_back(round.board().id(r, c));
+        return out;
+    };
+    const std::vector<int> before = ids();
+
+    // (0, 0) and (0, 1) are open: the domino would fit there if it were in the tray
+    EXPECT_FALSE(round.drop(0, centre(0, 0), kOriginX, kOriginY, kPitch).accepted);
+    EXPECT_EQ(round.steps(), 1);
+    EXPECT_EQ(ids(), before);
+    EXPECT_EQ(round.pieces()[0].placeRow, 2);
+    EXPECT_EQ(round.pieces()[0].placeCol, 0);
+}
+
 TEST(SpliceRoundPlay, PickingAPlacedPieceReopensItsCells) {
     SpliceRound round = startRound("1_0", "1,2_0,1");
     ASSERT_TRUE(round.drop(0, centre(2, 0), kOriginX, kOriginY, kPitch).accepted);
