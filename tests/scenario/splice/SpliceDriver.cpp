@@ -13,6 +13,15 @@
 
 namespace splicetest {
 
+std::vector<SpliceLevelData>& gameLevels() {
+    if (uiData::getInstance()->spliceLevels.empty()) {
+        testsupport::Harness assets;  // the shipped assets while the tables load
+        uiData::destroyInstance();
+        uiData::getInstance();
+    }
+    return uiData::getInstance()->spliceLevels;
+}
+
 SpliceDriver::SpliceDriver(int level, int tips, bool render)
     : SpliceDriver(SpliceDriverOptions{.level = level, .tips = tips, .render = render}) {}
 

@@ -12,6 +12,10 @@
 
 namespace splicetest {
 
+// The game's splice levels, loaded from the shipped files when no earlier test in this process
+// has loaded them (each test may run in a process of its own).
+std::vector<SpliceLevelData>& gameLevels();
+
 struct SpliceDriverOptions {
     int level = 0;
     int tips = 5;

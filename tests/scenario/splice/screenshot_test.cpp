@@ -21,7 +21,7 @@ bool hasFixedCell(const SpliceLevelData& level) {
 }
 
 int levelOfSize(int width, int height, bool fixed) {
-    const auto& levels = uiData::getInstance()->spliceLevels;
+    const auto& levels = splicetest::gameLevels();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (levels[i].Width_ == width && levels[i].Height_ == height && (!fixed || hasFixedCell(levels[i])))
             return static_cast<int>(i);

@@ -27,7 +27,7 @@ int starsShown(engine::Node* dialog) {
 
 // The first level index from `from` with at least `pieces` pieces.
 int levelWithPieces(int pieces, int from = 0) {
-    const auto& levels = uiData::getInstance()->spliceLevels;
+    const auto& levels = splicetest::gameLevels();
     for (std::size_t i = static_cast<std::size_t>(from); i < levels.size(); ++i) {
         int count = 1;
         for (char ch : levels[i].SelectModes_) count += ch == '_' ? 1 : 0;
@@ -311,7 +311,7 @@ TEST(SpliceScene, StateDumpDescribesTheAttempt) {
 }
 
 TEST(SpliceScene, BrokenLevelsStayPlayable) {
-    auto& levels = uiData::getInstance()->spliceLevels;
+    auto& levels = splicetest::gameLevels();
     ASSERT_GT(levels.size(), 5u);
     const SpliceLevelData saved = levels[5];
     SpliceLevelData broken;
