@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Base64.h"
+
 namespace encoding {
 
 // Letters, digits and "-._~" stay; a space becomes "+"; every other byte becomes %XX
@@ -17,10 +19,8 @@ std::string urlDecode(std::string_view text);
 // MD5 (RFC 1321) of the bytes, as 32 lowercase hex digits.
 std::string md5Hex(std::string_view bytes);
 
-// Standard Base64 alphabet with "=" padding.
-std::string base64Encode(std::string_view bytes);
-
-// Empty result and false when the text is not valid padded Base64.
-bool base64Decode(std::string_view text, std::string& out);
+// Base64 is the engine's (engine/Base64.h).
+using engine::base64Decode;
+using engine::base64Encode;
 
 }  // namespace encoding

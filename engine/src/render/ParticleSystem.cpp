@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/Base64.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -124,7 +126,10 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
             const std::string key = "particle-data:" + baseDir + config.textureFileName;
             t = cache->getTextureForKey(key);
             if (!t) {
-                const std::string bytes = gunzipIfNeeded(decodeBase64(config.textureImageData));
+                std::string encoded;
+                if (!base64Decode(config.textureImageData, encoded))
+                    log("particles: the embedded texture is not base64");
+                const std::string bytes = gunzipIfNeeded(encoded);
                 Image image;
                 if (!bytes.empty() && image.loadMemory(bytes.data(), bytes.size())) t = cache->addImage(std::move(image), key);
             }

@@ -1,5 +1,7 @@
 #include "engine/render/PropertyList.h"
 
+#include "engine/Base64.h"
+
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -132,7 +134,8 @@ struct PlistBuilder {
             out.text_ = name;
         } else if (name == "data") {
             out.type_ = PlistValue::Type::kData;
-            out.text_ = decodeBase64(node.text().get());
+            if (!base64Decode(node.text().get(), out.text_))
+                log("plist: a <data> value is not base64; read as empty");
         } else if (name == "date") {
             out.type_ = PlistValue::Type::kString;
             out.text_ = node.text().get();
@@ -210,32 +213,6 @@ PlistPoint parsePlistPoint(const std::string& text) {
     float v[2] = {0, 0};
     readNumbers(text, v, 2);
     return {v[0], v[1]};
-}
-
-std::string decodeBase64(const std::string& text) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::string out;
-    unsigned int buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        if (c == '=') break;
-        int v = value(c);
-        if (v < 0) continue;
-        buffer = (buffer << 6) | static_cast<unsigned int>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-        }
-    }
-    return out;
 }
 
 }  // namespace engine

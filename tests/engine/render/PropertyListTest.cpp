@@ -213,3 +213,23 @@ TEST(ParticleConfigTest, ReadsEmitterSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// <data> goes through the one Base64 decoder: line breaks and indentation are skipped, while
+// a stray character makes the value empty with a log line instead of being dropped silently.
+TEST(PlistData, WrappedBase64ReadsAndBrokenBase64IsRefused) {
+    auto data = [](const std::string& body) {
+        return PlistReader::parse("<plist version=\"1.0\"><dict><key>d</key><data>" + body +
+                                  "</data></dict></plist>")["d"]
+            .data();
+    };
+    EXPECT_EQ(data("Zm9v\n    YmFy"), "foobar");
+    EXPECT_EQ(data("Zm9vYg=="), "foob");
+    LogCapture logs;
+    EXPECT_EQ(data("Zm9v!YmFy"), "");
+    EXPECT_EQ(data("Zm9vYmF"), "");
+    EXPECT_TRUE(logs.contains("not base64"));
+}
+
+}  // namespace

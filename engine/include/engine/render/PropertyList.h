@@ -61,7 +61,5 @@ struct PlistPoint {
 PlistRect parsePlistRect(const std::string& text);
 PlistPoint parsePlistPoint(const std::string& text);
 
-// Standard base64, whitespace ignored.
-std::string decodeBase64(const std::string& text);
 
 }  // namespace engine
