@@ -20,7 +20,7 @@ build: configure
 play: build
 	./build/release/host/desktop/polyblock --assets assets $(ARGS)
 
-test: test-release test-asan test-tsan
+test: test-release test-asan test-tsan test-fuzz
 
 test-release: build
 	ctest --preset release

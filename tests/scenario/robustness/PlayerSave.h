@@ -31,6 +31,7 @@ inline void writeSave(Save save, bool board8x8, const std::string& data, const s
     uiData::getInstance();
     uiData::teachIndex = 4;
     uiData::highScore = kSavedBest;
+    uiData::userName = "Player7781";  // in place of the random one, so that runs can compare
     if (save == Save::RoundInProgress) {
         uiData::curScore = 910;
         for (int r = 0; r < uiData::engineRow; ++r)
