@@ -1,5 +1,7 @@
 #include "screens/LayerLogo.h"
 
+#include <memory>
+
 #include "app/HostBridge.h"
 #include "app/ResourceSelector.h"
 #include "app/ZelkSDK.h"
@@ -14,6 +16,7 @@
 #include "puzzle/LayerMain.h"
 #include "puzzle/features/QuestMaster.h"
 #include "puzzle/features/VideoMode.h"
+#include "screens/AssetPreloader.h"
 #include "screens/LayerHome.h"
 #include "state/MusicHelper.h"
 #include "state/uiData.h"
@@ -25,6 +28,15 @@ namespace {
 // The loading sequence runs once per process.
 int preparationSteps = 0;
 RefPtr<Scene> preparedScene;
+// What the later scenes show and play, decoded over the loading frames.
+std::unique_ptr<AssetPreloader> preloader;
+// Per frame; with the loading screen's own drawing, a frame stays well inside 50 ms.
+constexpr double kPreloadBudgetMs = 12.0;
+
+AssetPreloader& assetWork() {
+    if (!preloader) preloader = std::make_unique<AssetPreloader>(AssetPreloader::forGameAssets());
+    return *preloader;
+}
 
 Sprite* spriteIfLoadable(const std::string& file) {
     if (!FileUtils::getInstance()->isFileExist(file)) return nullptr;
@@ -123,9 +135,14 @@ void LayerLogo::update(float) {
     const int k = frames_;
     uiData::loadObj(k);
     ++frames_;
+    // the first frame shows the picture; the decoding starts after it
+    const bool decoded = k == 0 ? assetWork().done() : assetWork().step(kPreloadBudgetMs);
     if (k == 4 || k == 9) {
         loadMainScene();
-    } else if (k > 118) {
+    } else if (k > 99 && preparationSteps < 3) {
+        // the next scene is made once everything it shows is decoded
+        if (decoded) loadMainScene();
+    } else if (k > 118 && preparationSteps >= 3) {
         unscheduleUpdate();
         RefPtr<Scene> next = preparedScene;
         preparedScene = nullptr;
@@ -133,8 +150,6 @@ void LayerLogo::update(float) {
             Director::getInstance()->replaceScene(next.get());
             if (uiData::teachIndex != 4) onGameStart(next.get());
         }
-    } else if (k > 99 && preparationSteps < 3) {
-        loadMainScene();
     }
     if (loadingBar_) loadingBar_->setPercent(progressPercent(k));
 }
@@ -161,4 +176,5 @@ Scene* LayerLogo::loadMainScene() {
 void LayerLogo::resetSequence() {
     preparationSteps = 0;
     preparedScene = nullptr;
+    preloader = nullptr;
 }

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +53,14 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+// CPU time of the calling thread: the main thread's own work, without its waits for the
+// rasteriser's threads (the view finishes each frame) or for a busy machine.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 template <class T>
 T* findInTree(Node* node) {
     if (!node) return nullptr;
@@ -88,8 +98,9 @@ public:
         Director* director = Director::getInstance();
         overlay_.update(kDt, director->getVisibleSize(), director->getVisibleOrigin());
         const Clock::time_point start = Clock::now();
+        const double cpuStart = threadCpuMs();
         if (director->isAnimating()) director->drawFrame(kDt);
-        const double main = msSince(start);
+        const double main = threadCpuMs() - cpuStart;
         glFinish();
         const double finished = msSince(start);
         const auto& r = static_cast<GLRenderer&>(director->getRenderer());

@@ -15,7 +15,7 @@ namespace tour {
 struct FrameRecord {
     std::string screen;
     double finishedMs = 0;  // the frame and its rasterising (glFinish)
-    double mainMs = 0;      // the frame on the main thread, up to the finish
+    double mainMs = 0;      // CPU time of the main thread in the frame
     int drawCalls = 0;
     int textureBinds = 0;
     double fill = 0;  // pixels filled, in screens

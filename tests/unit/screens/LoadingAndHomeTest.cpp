@@ -3,7 +3,10 @@
 #include "engine/ui/LoadingBar.h"
 #include "puzzle/LayerMain.h"
 #include "screens/LayerHome.h"
+#include "screens/AssetPreloader.h"
 #include "screens/LayerLogo.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
 
 using namespace screenstest;
 using engine::Node;
@@ -56,6 +59,33 @@ TEST_F(Loading, NewPlayersGoStraightToThePuzzle) {
     harness->step(121);
     EXPECT_NE(running<LayerMain>(), nullptr);
     EXPECT_EQ(countPlayed("sound/ready.mp3"), 1);
+}
+
+// The later scenes find their pictures, skeleton pages and effects decoded: the loading frames
+// did it, a budget's worth at a time, before the next scene was made.
+TEST_F(Loading, PicturesSkeletonsAndEffectsAreDecodedBeforeTheNextScene) {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    const char* pictures[] = {"enginegame/bg/bg_stage_3.jpg", "spine/daojishi/daojishi.png", "res/particle_star.png"};
+    start();
+    harness->step(101);
+    for (const char* picture : pictures) EXPECT_NE(textures->getTextureForKey(picture), nullptr) << picture;
+    EXPECT_TRUE(audio->isEffectLoaded("sound/good/countdown.mp3"));  // not among the common effects
+    EXPECT_FALSE(audio->isEffectLoaded("sound/bgbird3.mp3"));        // the music streams
+}
+
+TEST(AssetPreloaderSteps, EachStepRunsAtLeastOneItemAndStopsWhenAllAreDone) {
+    int ran = 0;
+    std::vector<AssetPreloader::Item> items(5, [&ran] { ++ran; });
+    AssetPreloader work(items);
+    EXPECT_FALSE(work.step(0));  // no budget: one item
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(work.itemsDone(), 1u);
+    EXPECT_TRUE(work.step(1e9));  // a budget for everything
+    EXPECT_EQ(ran, 5);
+    EXPECT_TRUE(work.step(0));
+    EXPECT_EQ(ran, 5);
+    EXPECT_TRUE(AssetPreloader({}).step(0));
 }
 
 TEST_F(Loading, LanguageDefaultAndSignIn) {

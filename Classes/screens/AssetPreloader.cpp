@@ -1,0 +1,75 @@
+#include "screens/AssetPreloader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "engine/FileUtils.h"
+#include "engine/RefPtr.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/SkeletonAnimation.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "state/EngineGlue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The background music streams as it plays; decoding it whole as an effect would waste memory.
+const std::string kMusic[] = {"sound/bgbird3.mp3"};
+
+// Files under `dir` of the asset root ending in one of `endings`, as names relative to the
+// root, sorted so that every run loads in the same order.
+std::vector<std::string> assetFiles(const std::string& dir, std::initializer_list<const char*> endings) {
+    std::vector<std::string> out;
+    const fs::path root = engine::FileUtils::getInstance()->getDefaultResourceRootPath();
+    std::error_code ec;
+    if (!fs::is_directory(root / dir, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(root / dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string ext = it->path().extension().string();
+        if (std::any_of(endings.begin(), endings.end(), [&](const char* e) { return ext == e; }))
+            out.push_back(fs::relative(it->path(), root, ec).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+AssetPreloader AssetPreloader::forGameAssets() {
+    std::vector<Item> items;
+    // skeletons first: they bring their atlas pages
+    for (const std::string& json : assetFiles("spine", {".json"})) {
+        const std::string atlas = json.substr(0, json.size() - 5) + ".atlas";
+        items.push_back([json, atlas] {
+            engine::RefPtr<engine::SkeletonAnimation> keep(engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f));
+        });
+    }
+    // decoded and sent to GL, so that no first frame of a scene uploads them
+    for (const char* dir : {"enginegame", "res", "spine"})
+        for (const std::string& picture : assetFiles(dir, {".png", ".jpg"}))
+            items.push_back([picture] {
+                if (engine::Texture2D* t = engine::TextureCache::getInstance()->addImage(picture)) t->getName();
+            });
+    for (const std::string& sound : assetFiles("sound", {".mp3", ".ogg", ".wav"})) {
+        if (std::find(std::begin(kMusic), std::end(kMusic), sound) != std::end(kMusic)) continue;
+        items.push_back([sound] {
+            const std::string full = glue::fullPathFor(sound);
+            engine::AudioEngine::getInstance()->preloadEffect(full.empty() ? sound : full);
+        });
+    }
+    return AssetPreloader(std::move(items));
+}
+
+bool AssetPreloader::step(double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    while (!done()) {
+        items_[next_++]();
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs) break;
+    }
+    return done();
+}
