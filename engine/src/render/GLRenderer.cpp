@@ -103,6 +103,7 @@ void GLRenderer::beginFrame(int viewportX, int viewportY, int viewportWidth, int
                             float worldBottom, float worldWidth, float worldHeight) {
     textureBinds_ = 0;
     fill_ = 0;
+    opaqueBelow_ = false;
     clips_.clear();
     writingStencil_ = false;
     draws_.clear();
@@ -191,10 +192,10 @@ GLRenderer::Batch* GLRenderer::batchFor(unsigned int texture, BlendFunc blend, P
     return nullptr;
 }
 
-bool GLRenderer::coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* q) const {
+bool GLRenderer::coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* q, uint8_t alpha) const {
     if (blend.dst != GL_ONE_MINUS_SRC_ALPHA || (blend.src != GL_SRC_ALPHA && blend.src != GL_ONE)) return false;
     for (int i = 0; i < 4; ++i)
-        if (q[i].a != 255 || q[i].u < 0 || q[i].u > 1 || q[i].v < 0 || q[i].v > 1) return false;
+        if (q[i].a != alpha || q[i].u < 0 || q[i].u > 1 || q[i].v < 0 || q[i].v > 1) return false;
     if (texture != whiteTexture_ && !Texture2D::isOpaqueName(texture)) return false;
     // The quad's corners in turn: bottom-left, bottom-right, top-right, top-left.
     const V2F_C4B_T2F* ring[4] = {&q[0], &q[1], &q[3], &q[2]};
@@ -237,12 +238,17 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
     const Area world{worldRect_[0], worldRect_[1], worldRect_[0] + worldRect_[2], worldRect_[1] + worldRect_[3]};
     if (!area.overlaps(world)) return;                    // outside the screen (or of no area)
     if (!visible && !writingStencil_) return;              // fully transparent; a stencil still counts
-    if (vertexCount == 4 && indexCount == 6 && clips_.empty() && !writingStencil_ &&
-        coversWorld(texture, blend, vertices)) {
-        // an opaque quad over the whole screen: nothing drawn so far can be seen
-        draws_.clear();
-        steps_.clear();
-        fill_ = 0;
+    if (vertexCount == 4 && indexCount == 6 && clips_.empty() && !writingStencil_) {
+        if (coversWorld(texture, blend, vertices, 255)) {
+            // an opaque quad over the whole screen: nothing drawn so far can be seen
+            draws_.clear();
+            steps_.clear();
+            fill_ = 0;
+            opaqueBelow_ = true;
+        } else if (blend.src == GL_SRC_ALPHA && vertices[0].r == 0 && vertices[0].g == 0 && vertices[0].b == 0 &&
+                   coversWorld(texture, blend, vertices, vertices[0].a) && dimRecorded(vertices[0].a)) {
+            return;  // a black veil over the whole screen, folded into what is below it
+        }
     }
     countFill(vertices, vertexCount, indices, indexCount);
 
@@ -258,6 +264,29 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
     batch->bounds = {std::min(batch->bounds.l, area.l), std::min(batch->bounds.b, area.b),
                      std::max(batch->bounds.r, area.r), std::max(batch->bounds.t, area.t)};
     if (batch->pieces.size() < kPiecesKept) batch->pieces.push_back(area);
+}
+
+// A black quad of alpha a over an opaque frame scales every colour below it by (255 - a) / 255.
+// Blending is linear in the source colour when its factors come from the source alone, so the
+// same comes from scaling the colours of everything recorded, without filling the screen again.
+bool GLRenderer::dimRecorded(uint8_t alpha) {
+    if (!opaqueBelow_ || alpha == 0) return false;
+    auto linear = [](BlendFunc b) {
+        return (b.src == GL_SRC_ALPHA || b.src == GL_ONE || b.src == GL_ZERO) &&
+               (b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ONE || b.dst == GL_ZERO);
+    };
+    for (int index : draws_)
+        if (!linear(batchPool_[static_cast<size_t>(index)].blend)) return false;
+    const unsigned keep = 255u - alpha;
+    auto scale = [keep](uint8_t c) { return static_cast<uint8_t>((c * keep + 127) / 255); };
+    for (int index : draws_) {
+        for (V2F_C4B_T2F& v : batchPool_[static_cast<size_t>(index)].vertices) {
+            v.r = scale(v.r);
+            v.g = scale(v.g);
+            v.b = scale(v.b);
+        }
+    }
+    return true;
 }
 
 void GLRenderer::drawQuad(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) {

@@ -146,6 +146,32 @@ TEST_F(GLRendererTest, WhatCannotBeSeenIsNotDrawn) {
     EXPECT_EQ(at(8, 16).g, 255);
 }
 
+// A black veil over an opaque frame darkens what is below without filling the screen again;
+// over a frame that is not opaque, or in colour, it is drawn.
+TEST_F(GLRendererTest, ABlackVeilOverAnOpaqueFrameIsFoldedIntoWhatIsBelow) {
+    struct Case {
+        const char* what;
+        uint8_t belowAlpha;
+        uint8_t veilRed;
+        double fill;
+    } cases[] = {
+        {"black over opaque", 255, 0, 1.0},
+        {"over a frame that is not opaque", 200, 0, 2.0},
+        {"a coloured veil", 255, 40, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin();
+        quad(0, 0, 128, 64, 0, 0, 255, c.belowAlpha);
+        quad(0, 0, 128, 64, c.veilRed, 0, 0, 128);
+        renderer_.endFrame();
+        EXPECT_NEAR(renderer_.fillLastFrame(), c.fill, 1e-6);
+        const Rgba p = at(32, 16);
+        EXPECT_NEAR(p.b, c.belowAlpha == 255 ? 127 : 100, 2);
+        EXPECT_NEAR(p.r, c.veilRed / 2, 2);
+    }
+}
+
 TEST_F(GLRendererTest, ATransparentStencilStillClipsAndAnOpaqueQuadInsideAClipHidesNothing) {
     begin();
     quad(0, 0, 128, 64, 0, 0, 255);  // blue below

@@ -5,7 +5,8 @@
 // state when nothing drawn in between overlaps it, since the order of pixels that do not overlap
 // cannot be seen. Nothing is recorded for what cannot be seen: triangles outside the world
 // rectangle, fully transparent ones, and everything under an opaque quad that covers the whole
-// world rectangle. Clipping nodes use the stencil buffer, one bit per nesting level.
+// world rectangle; a black veil over the whole screen darkens what is below it instead of
+// filling the screen once more. Clipping nodes use the stencil buffer, one bit per nesting level.
 
 #include <cstddef>
 #include <cstdint>
@@ -113,7 +114,8 @@ private:
     Batch& newBatch(unsigned int texture, BlendFunc blend, Program program, float threshold);
     Batch* batchFor(unsigned int texture, BlendFunc blend, Program program, float threshold, const Area& area,
                     size_t vertexCount);
-    bool coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) const;
+    bool coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad, uint8_t alpha) const;
+    bool dimRecorded(uint8_t alpha);
     void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount);
 
     bool ready_ = false;
@@ -135,6 +137,7 @@ private:
     std::vector<V2F_C4B_T2F> frameVertices_;
     std::vector<uint16_t> frameIndices_;
     bool writingStencil_ = false;
+    bool opaqueBelow_ = false;  // an opaque full-screen quad was drawn this frame
     std::vector<ClipLevel> clips_;
 
     // while sending
