@@ -79,34 +79,8 @@ void timelinePlay(engine::Action* timeline, int from, int to, bool loop) {
     if (auto* t = dynamic_cast<engine::LayoutTimeline*>(timeline)) t->gotoFrameAndPlay(from, to, loop);
 }
 
-void setLabelText(engine::Node* label, const std::string& text) {
-    if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) atlas->setString(text);
-}
-
-std::string labelText(engine::Node* label) {
-    if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) return atlas->getString();
-    return "";
-}
-
-bool onWidgetTouch(engine::Node* widget, std::function<void(int)> handler) {
-    auto* w = dynamic_cast<engine::ui::Widget*>(widget);
-    if (!w) return false;
-    w->addTouchEventListener([handler](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        handler(static_cast<int>(type));
-    });
-    return true;
-}
-
-void setWidgetTouchEnabled(engine::Node* widget, bool enabled) {
-    if (auto* w = dynamic_cast<engine::ui::Widget*>(widget)) w->setTouchEnabled(enabled);
-}
-
 std::string imageOf(engine::Node* node) {
     return node ? engine::LayoutLoader::getImageName(node) : "";
-}
-
-engine::Node* makeColorLayer(const engine::Color4B& color, const engine::Size& size) {
-    return engine::LayerColor::create(color, size.width, size.height);
 }
 
 engine::Node* makeImageSprite(const std::string& image) {

@@ -10,6 +10,7 @@
 
 #include "engine/Color.h"
 #include "engine/Size.h"
+#include "screens/ScreenUi.h"
 
 namespace engine {
 class Action;
@@ -52,16 +53,14 @@ void layoutToSize(engine::Node* root, const engine::Size& size);
 engine::Action* createTimeline(const std::string& name);
 void timelineShowFrame(engine::Action* timeline, int frame);
 void timelinePlay(engine::Action* timeline, int from, int to, bool loop);
-// Text of a number label (a text atlas); nothing for other nodes.
-void setLabelText(engine::Node* label, const std::string& text);
-std::string labelText(engine::Node* label);
-// Widget touch events (began 0, moved 1, ended 2, cancelled 3); false when not a widget.
-bool onWidgetTouch(engine::Node* widget, std::function<void(int type)> handler);
-void setWidgetTouchEnabled(engine::Node* widget, bool enabled);
+// Labels and widget touches: the screens' helpers.
+using screenui::labelText;
+using screenui::onWidgetTouch;
+using screenui::setLabelText;
+using screenui::setWidgetTouchEnabled;
 // The image a widget shows, or "".
 std::string imageOf(engine::Node* node);
-// A full-size colour layer.
-engine::Node* makeColorLayer(const engine::Color4B& color, const engine::Size& size);
+using screenui::makeColorLayer;
 
 // Pictures.
 engine::Node* makeImageSprite(const std::string& image);  // a bare node when the image is missing

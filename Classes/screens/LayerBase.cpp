@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "puzzle/PuzzleServices.h"
+#include "screens/ScreenUi.h"
 
 using namespace engine;
 
@@ -57,7 +57,7 @@ void showPopupWindow(Node* parent, Node* popup, float duration) {
     popup->runAction(popIn(duration));
 
     const Size& size = popupBackdropSize();
-    Node* backdrop = puzzle::services::makeColorLayer(Color4B(0, 0, 0, 200), size);
+    Node* backdrop = screenui::makeColorLayer(Color4B(0, 0, 0, 200), size);
     auto* swallow = EventListenerTouchOneByOne::create();
     swallow->onTouchBegan = [](Touch*, Event*) { return true; };
     swallow->setSwallowTouches(true);

@@ -10,7 +10,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "puzzle/LayerMain.h"
 #include "puzzle/features/VideoMode.h"
-#include "screens/ScreenNodes.h"
+#include "screens/ScreenUi.h"
 #include "splice/LayerSplice.h"
 #include "state/uiData.h"
 
@@ -47,14 +47,14 @@ bool LayerHome::init() {
 
     auto* play = dynamic_cast<ui::Button*>(root_->getChildByName("Home_Button_Play"));
     auto* splice = dynamic_cast<ui::Button*>(root_->getChildByName("Home_Button_Block_Play"));
-    screens::setLabelText(screens::findNode(root_, "Home_Button_Play/Game_Bast/Game_Bast_Score"),
+    screenui::setLabelText(screenui::findNode(root_, "Home_Button_Play/Game_Bast/Game_Bast_Score"),
                           std::to_string(uiData::highScore));
-    screens::setLabelText(screens::findNode(root_, "Home_Button_Block_Play/Level/Level_Number"),
+    screenui::setLabelText(screenui::findNode(root_, "Home_Button_Block_Play/Level/Level_Number"),
                           std::to_string(uiData::spliceLevel + 1));
 
     if (play) {
         play->addClickEventListener([](Ref*) {
-            screens::playClick();
+            screenui::playClick();
             Scene* scene = LayerMain::createScene();
             Director::getInstance()->replaceScene(scene);
             onGameStart(scene);
@@ -62,7 +62,7 @@ bool LayerHome::init() {
     }
     if (splice) {
         splice->addClickEventListener([](Ref*) {
-            screens::playClick();
+            screenui::playClick();
             Scene* scene = LayerSplice::createScene();
             Director::getInstance()->replaceScene(scene);
             LayerSplice::onSpliceStart(scene);

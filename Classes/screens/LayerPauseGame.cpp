@@ -11,7 +11,7 @@
 #include "puzzle/features/VideoMode.h"
 #include "screens/LayerHome.h"
 #include "screens/LayerRate.h"
-#include "screens/ScreenNodes.h"
+#include "screens/ScreenUi.h"
 #include "splice/LayerSplice.h"
 #include "state/MusicHelper.h"
 #include "state/uiData.h"
@@ -104,7 +104,7 @@ void LayerPauseGame::showSoundState(bool on) {
 
 void LayerPauseGame::menuCloseCallback(Ref*, TouchType type) {
     if (type == kBegan) {
-        screens::playClick();
+        screenui::playClick();
     } else if (type == kEnded) {
         closePopupWindow(this);
     }
@@ -112,7 +112,7 @@ void LayerPauseGame::menuCloseCallback(Ref*, TouchType type) {
 
 void LayerPauseGame::menuSoundCallback(Ref*, TouchType type) {
     if (type == kBegan) {
-        screens::playClick();
+        screenui::playClick();
         return;
     }
     if (type != kEnded) return;
@@ -130,7 +130,7 @@ void LayerPauseGame::menuSoundCallback(Ref*, TouchType type) {
 
 void LayerPauseGame::menuResetCallback(Ref*, TouchType type) {
     if (type == kBegan) {
-        screens::playClick();
+        screenui::playClick();
         return;
     }
     if (type != kEnded) return;
@@ -148,7 +148,7 @@ void LayerPauseGame::menuResetCallback(Ref*, TouchType type) {
 }
 
 void LayerPauseGame::onRate() {
-    screens::playClick();
+    screenui::playClick();
     LayerRate* rate = LayerRate::create();
     if (!rate) return;
     rate->saveResult = false;
@@ -157,7 +157,7 @@ void LayerPauseGame::onRate() {
 }
 
 void LayerPauseGame::onHome() {
-    screens::playClick();
+    screenui::playClick();
     Director::getInstance()->replaceScene(LayerHome::createScene());
     HostBridge::track("home_click");
 }

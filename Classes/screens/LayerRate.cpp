@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "screens/RateRules.h"
-#include "screens/ScreenNodes.h"
+#include "screens/ScreenUi.h"
 #include "state/Settings.h"
 
 using namespace engine;
@@ -126,7 +126,7 @@ void LayerRate::onStarChosen(Node* starButton) {
     rateStarNum = n;
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
                                    HostBridge::track("rate_click");
-                                   screens::playClick();
+                                   screenui::playClick();
                                    askFeedbackOrStore(rate_rules::starChoiceWantsFeedback(rateStarNum));
                                    if (saveResult) {
                                        Settings::setBool(HostBridge::getConfig(9) + "rated", true);
@@ -138,7 +138,7 @@ void LayerRate::onStarChosen(Node* starButton) {
 
 void LayerRate::onSubmit() {
     HostBridge::track("rate_click");
-    screens::playClick();
+    screenui::playClick();
     askFeedbackOrStore(rate_rules::submitWantsFeedback(rateStarNum));
     if (saveResult) Settings::setBool(HostBridge::getConfig(9) + "rated", true);
     closeAndContinue();
@@ -162,7 +162,7 @@ void LayerRate::closeAndContinue() {
 
 void LayerRate::menuCloseCallback(Ref*, TouchType type) {
     if (type == kBegan) {
-        screens::playClick();
+        screenui::playClick();
     } else if (type == kEnded) {
         closeAndContinue();
     }

@@ -19,7 +19,7 @@
 #include "puzzle/LayerMain.h"
 #include "screens/LayerRate.h"
 #include "screens/ResultRules.h"
-#include "screens/ScreenNodes.h"
+#include "screens/ScreenUi.h"
 #include "state/MusicHelper.h"
 #include "state/Settings.h"
 #include "state/Tools.h"
@@ -61,8 +61,8 @@ bool LayerWinEngine::init() {
     LayoutLoader::layoutToSize(root_, Director::getInstance()->getVisibleSize());
     addChild(root_);
     Node* bg = root_->getChildByName("bg");
-    bestLabel_ = screens::findNode(bg, "win_bast_bg/win_bast");
-    scoreLabel_ = screens::findNode(bg, "win_score_bg/win_score");
+    bestLabel_ = screenui::findNode(bg, "win_bast_bg/win_bast");
+    scoreLabel_ = screenui::findNode(bg, "win_score_bg/win_score");
 
     for (const char* name : kButtonNames) {
         auto* button = bg ? dynamic_cast<ui::Button*>(bg->getChildByName(name)) : nullptr;
@@ -82,7 +82,7 @@ bool LayerWinEngine::init() {
     const int dayStamp = result_rules::redDotDayStamp(Clock::now());
     if (Settings::getInt("yesterday", 0) < dayStamp) {
         Settings::setInt("yesterday", dayStamp);
-    } else if (Node* dot = screens::findNode(bg, "win_ranking/ranking_red")) {
+    } else if (Node* dot = screenui::findNode(bg, "win_ranking/ranking_red")) {
         dot->setVisible(false);
     }
 
@@ -117,8 +117,8 @@ void LayerWinEngine::updateShowScore() {
         if (!entered_) uiEffectEnterIn();
         if (FlowSelector::shared()->size() > 0) FlowSelector::shared()->next();
     }
-    screens::setLabelText(bestLabel_, std::to_string(shownBest_));
-    screens::setLabelText(scoreLabel_, std::to_string(shownScore_));
+    screenui::setLabelText(bestLabel_, std::to_string(shownBest_));
+    screenui::setLabelText(scoreLabel_, std::to_string(shownScore_));
 }
 
 void LayerWinEngine::uiEffectEnterIn() {
@@ -136,7 +136,7 @@ void LayerWinEngine::uiEffectEnterIn() {
 
 void LayerWinEngine::menuItemsCallback(Ref* sender, TouchType type) {
     if (type != static_cast<TouchType>(ui::Widget::TouchEventType::ENDED)) return;
-    screens::playClick();
+    screenui::playClick();
     auto it = std::find_if(buttons_.begin(), buttons_.end(), [sender](const RefPtr<ui::Button>& b) { return b.get() == sender; });
     if (it == buttons_.end()) return;
     const std::string name = (*it)->getName();

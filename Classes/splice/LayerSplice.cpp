@@ -21,7 +21,7 @@
 #include "splice/SpliceStars.h"
 #include "splice/SpliceStateDump.h"
 #include "splice/SpliceTray.h"
-#include "splice/SpliceUi.h"
+#include "screens/ScreenUi.h"
 #include "state/Tools.h"
 #include "state/uiData.h"
 
@@ -129,23 +129,23 @@ bool LayerSplice::init() {
     engine::LayoutLoader::layoutToSize(root_, engine::Director::getInstance()->getVisibleSize());
     addChild(root_);
 
-    bg_ = spliceFind(root_, {"bg"});
-    tray_ = spliceFind(bg_, {"Image_3"});
-    levelLabel_ = spliceFind(bg_, {"Panel_score", "Level", "Level_number"});
-    stepLabel_ = spliceFind(bg_, {"Panel_score", "score_bg_best", "Step", "Step_number"});
-    starDisabled_[0] = spliceFind(bg_, {"Panel_score", "score_bg_best", "Star_1", "Star_1_Disable"});
-    starDisabled_[1] = spliceFind(bg_, {"Panel_score", "score_bg_best", "Star_2", "Star_2_Disable"});
-    starDisabled_[2] = spliceFind(bg_, {"Panel_score", "score_bg_best", "Star_3", "Star_3_Disable"});
-    tip_ = spliceFind(bg_, {"Tip"});
-    tipDefault_ = spliceFind(tip_, {"Tip_default"});
-    tipDisable_ = spliceFind(tip_, {"Tip_Disable"});
-    tipVideo_ = spliceFind(tip_, {"Tip_video_ad"});
-    tipPropsBg_ = spliceFind(tip_, {"Tip_Props_bg"});
-    tipCount_ = spliceFind(tipPropsBg_, {"AtlasLabel_High_Score"});
+    bg_ = screenui::findNode(root_, {"bg"});
+    tray_ = screenui::findNode(bg_, {"Image_3"});
+    levelLabel_ = screenui::findNode(bg_, {"Panel_score", "Level", "Level_number"});
+    stepLabel_ = screenui::findNode(bg_, {"Panel_score", "score_bg_best", "Step", "Step_number"});
+    starDisabled_[0] = screenui::findNode(bg_, {"Panel_score", "score_bg_best", "Star_1", "Star_1_Disable"});
+    starDisabled_[1] = screenui::findNode(bg_, {"Panel_score", "score_bg_best", "Star_2", "Star_2_Disable"});
+    starDisabled_[2] = screenui::findNode(bg_, {"Panel_score", "score_bg_best", "Star_3", "Star_3_Disable"});
+    tip_ = screenui::findNode(bg_, {"Tip"});
+    tipDefault_ = screenui::findNode(tip_, {"Tip_default"});
+    tipDisable_ = screenui::findNode(tip_, {"Tip_Disable"});
+    tipVideo_ = screenui::findNode(tip_, {"Tip_video_ad"});
+    tipPropsBg_ = screenui::findNode(tip_, {"Tip_Props_bg"});
+    tipCount_ = screenui::findNode(tipPropsBg_, {"AtlasLabel_High_Score"});
 
     updateTipUI();
-    spliceOnClick(tip_, [this] { onTipClicked(); });
-    spliceOnClick(spliceFind(bg_, {"Panel_score", "Button_Pause"}), [this] {
+    screenui::onClick(tip_, [this] { onTipClicked(); });
+    screenui::onClick(screenui::findNode(bg_, {"Panel_score", "Button_Pause"}), [this] {
         if (finished) return;
         splicePlayEffect("sound/click.mp3");
         showLayerPause();
@@ -181,7 +181,7 @@ void LayerSplice::resetGame() {
 
     resetData();
 
-    engine::Node* start = spliceFind(bg_, {"Sprite_map_title", "START_POS"});
+    engine::Node* start = screenui::findNode(bg_, {"Sprite_map_title", "START_POS"});
     const SpliceGridPos origin =
         spliceBoardOrigin(toPoint(worldAnchor(start)), curLevel.Width_, curLevel.Height_, pitch());
     uiData::engineStarX = origin.x;
@@ -201,7 +201,7 @@ void LayerSplice::resetData() {
     selIndex = -1;
     round_.start(plan_, {});
     pieceCount = round_.pieceCount();
-    spliceSetText(levelLabel_, std::to_string(uiData::spliceLevel + 1));
+    screenui::setLabelText(levelLabel_, std::to_string(uiData::spliceLevel + 1));
     setSetpAndStarUI();
     for (int r = 0; r < kBoardSide; ++r) {
         for (int c = 0; c < kBoardSide; ++c) {
@@ -443,7 +443,7 @@ bool LayerSplice::checkSuccess() {
 }
 
 void LayerSplice::setSetpAndStarUI() {
-    spliceSetText(stepLabel_, std::to_string(stepCount));
+    screenui::setLabelText(stepLabel_, std::to_string(stepCount));
     starNum = getStarNum();
     for (int k = 0; k < 3; ++k) {
         if (starDisabled_[k] != nullptr) starDisabled_[k]->setVisible(starNum < k + 1);

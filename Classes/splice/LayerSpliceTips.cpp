@@ -11,7 +11,7 @@
 #include "splice/LayerSplice.h"
 #include "splice/SpliceObjMode.h"
 #include "splice/SpliceSound.h"
-#include "splice/SpliceUi.h"
+#include "screens/ScreenUi.h"
 #include "state/Tools.h"
 #include "state/uiData.h"
 #include "state/uiRms.h"
@@ -46,7 +46,7 @@ void LayerSplice::updateTipUI() {
     setShown(tipDisable_, none);
     setShown(tipVideo_, none);
     setShown(tipPropsBg_, !none);
-    if (!none) spliceSetText(tipCount_, std::to_string(uiData::spliceTipNum));
+    if (!none) screenui::setLabelText(tipCount_, std::to_string(uiData::spliceTipNum));
 }
 
 bool LayerSplice::showTipMode() {
@@ -148,9 +148,9 @@ void LayerSplice::showSuccessDialog() {
     centerNode(dialog, engine::Vec2(0, 0));
     showPopupWindow(this, dialog, 0.5f);
 
-    engine::Node* stars[3] = {spliceFind(dialog, {"Star_1", "Star_1_0"}),
-                              spliceFind(dialog, {"Star_2_0", "Star_2_0"}),
-                              spliceFind(dialog, {"Star_3_0", "Star_3_0"})};
+    engine::Node* stars[3] = {screenui::findNode(dialog, {"Star_1", "Star_1_0"}),
+                              screenui::findNode(dialog, {"Star_2_0", "Star_2_0"}),
+                              screenui::findNode(dialog, {"Star_3_0", "Star_3_0"})};
     for (engine::Node* star : stars)
         if (star != nullptr) star->setScale(0.f);
     for (int k = 0; k < starNum && k < 3; ++k) {
@@ -159,11 +159,11 @@ void LayerSplice::showSuccessDialog() {
             engine::Sequence::create(engine::DelayTime::create(0.2f + 0.1f * static_cast<float>(k)),
                                      engine::ScaleTo::create(0.2f, 1.0f)));
     }
-    spliceSetText(spliceFind(dialog, {"Level", "Level_Number"}), std::to_string(completed + 1));
+    screenui::setLabelText(screenui::findNode(dialog, {"Level", "Level_Number"}), std::to_string(completed + 1));
 
-    spliceOnClick(spliceFind(dialog, {"Close"}), [this, dialog] { onSuccessButton(dialog, false); });
-    spliceOnClick(spliceFind(dialog, {"Next"}), [this, dialog] { onSuccessButton(dialog, false); });
-    spliceOnClick(spliceFind(dialog, {"Again"}), [this, dialog] { onSuccessButton(dialog, true); });
+    screenui::onClick(screenui::findNode(dialog, {"Close"}), [this, dialog] { onSuccessButton(dialog, false); });
+    screenui::onClick(screenui::findNode(dialog, {"Next"}), [this, dialog] { onSuccessButton(dialog, false); });
+    screenui::onClick(screenui::findNode(dialog, {"Again"}), [this, dialog] { onSuccessButton(dialog, true); });
 }
 
 void LayerSplice::onSuccessButton(engine::Node* dialog, bool again) {
