@@ -12,9 +12,8 @@
 #include "engine/debug/LaunchSeed.h"
 #include "engine/Scene.h"
 #include "puzzle/LayerMain.h"
-#include "puzzle/features/FeatureHooks.h"
+#include "app/GameFeatures.h"
 #include "screens/LayerLogo.h"
-#include "screens/ScreenHooks.h"
 #include "state/HostConfig.h"
 #include "state/MusicHelper.h"
 #include "state/Settings.h"
@@ -60,7 +59,7 @@ bool GameApp::applicationDidFinishLaunching() {
         uiData::engineSpaceH = 84.0f;
     }
     uiData::getInstance();
-    features::installHooks();
+    installGameFeatures();
 
     ResourceSelector* resources = ResourceSelector::shared();
     resources->selectClass(resources->currentClass(), HostBridge::getConfig(6));
@@ -68,7 +67,6 @@ bool GameApp::applicationDidFinishLaunching() {
     const std::string launches = HostConfig::prefixedKey(SettingsKeys::kLaunchTimes);
     Settings::setInt(launches, Settings::getInt(launches, 0) + 1);
 
-    screens::installHooks();
     director->runWithScene(LayerLogo::createScene());
     return true;
 }

@@ -10,7 +10,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "puzzle/LayerMainHooks.h"
+#include "puzzle/MainFeatures.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
@@ -144,7 +144,7 @@ bool LayerMain::init() {
     if (!LayerBase::init()) return false;
     gCurrent = this;
     writeStateSection();
-    LayerMainHooks& hooks = LayerMainHooks::get();
+    MainFeatures& hooks = MainFeatures::installed();
 
     slotAngle = {0, 0, 0};
     spinMode = false;
@@ -157,10 +157,7 @@ bool LayerMain::init() {
     }
     if (uiData::teachIndex == 0 || uiData::teachIndex == 1) {
         static bool teachObjectsMade = false;
-        if (!teachObjectsMade && hooks.createTeachObjects) {
-            hooks.createTeachObjects(this);
-            teachObjectsMade = true;
-        }
+        if (!teachObjectsMade) teachObjectsMade = hooks.createTeachObjects(this);
     }
 
     praiseSkeleton();
@@ -249,16 +246,16 @@ bool LayerMain::init() {
     itemProgress = static_cast<float>(Settings::getInt(SettingsKeys::kCollectedCount, 0));
     diamondCollectedCount = Settings::getInt(SettingsKeys::kDiamondCollectedCount, 0);
 
-    if (hooks.roundEnded) hooks.roundEnded(this);  // a new main scene starts its own round
+    hooks.roundEnded(this);  // a new main scene starts its own round
     setBg();
 
     spinButton = findLayoutNode("Spin");
     spinDefault = findLayoutNode("Spin_default");
-    if (hooks.setUpPropButtons) hooks.setUpPropButtons(this);
+    hooks.setUpPropButtons(this);
 
     checkTodayPlayTimes();
 
-    if (hooks.scheduleNewVersionNotice) hooks.scheduleNewVersionNotice(this);
+    hooks.scheduleNewVersionNotice(this);
 
     milestoneStep();
 
@@ -297,19 +294,19 @@ void LayerMain::updateEngine(float) {
     }
     if (uiData::isEnterNext1) {
         uiData::highScore = 0;
-        if (LayerMainHooks::get().addTeach2) LayerMainHooks::get().addTeach2(this);
+        MainFeatures::installed().addTeach2(this);
         uiData::isEnterNext1 = false;
     }
 }
 
 void LayerMain::afterClear() {
-    LayerMainHooks& hooks = LayerMainHooks::get();
-    if (hooks.afterClearTeachTransitions) hooks.afterClearTeachTransitions(this);
-    if (hooks.applyVideoMode) hooks.applyVideoMode(this);
+    MainFeatures& hooks = MainFeatures::installed();
+    hooks.afterClearTeachTransitions(this);
+    hooks.applyVideoMode(this);
     if (checkGameOver()) {
         isGameOver = true;
         setOverGray();
-    } else if (hooks.autoSpinModeCheck) {
+    } else {
         hooks.autoSpinModeCheck(this);
     }
 }
@@ -336,8 +333,8 @@ void LayerMain::menuPauseCallback(Ref*, TouchType type) {
 void LayerMain::showLayerPause() {
     saveGameData();
     if (uiData::teachIndex < 4) return;
-    LayerMainHooks& hooks = LayerMainHooks::get();
-    Node* dialog = hooks.createPauseDialog ? hooks.createPauseDialog(this) : nullptr;
+    MainFeatures& hooks = MainFeatures::installed();
+    Node* dialog = hooks.createPauseDialog(this);
     if (!dialog) return;  // no pause screen in this build: the round is saved
     services::pauseGame();
     services::track("pause_click");

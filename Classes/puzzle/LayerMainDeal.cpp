@@ -6,7 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "puzzle/LayerMain.h"
-#include "puzzle/LayerMainHooks.h"
+#include "puzzle/MainFeatures.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
@@ -41,8 +41,8 @@ void LayerMain::putPieceInSlot(ObjMode* piece, int slot, bool flyIn) {
 }
 
 void LayerMain::produceMode() {
-    LayerMainHooks& hooks = LayerMainHooks::get();
-    if (hooks.videoModeGate && hooks.videoModeGate(this)) return;
+    MainFeatures& hooks = MainFeatures::installed();
+    if (hooks.videoModeGate(this)) return;
 
     if (uiData::teachIndex == 0 || uiData::teachIndex == 1) {
         trayBusy = false;
@@ -115,8 +115,8 @@ void LayerMain::produceMode() {
 }
 
 void LayerMain::dealPiece(int slot, int shape) {
-    LayerMainHooks& hooks = LayerMainHooks::get();
-    ObjMode* piece = hooks.makeRewardPiece ? hooks.makeRewardPiece(shape) : nullptr;
+    MainFeatures& hooks = MainFeatures::installed();
+    ObjMode* piece = hooks.makeRewardPiece(shape);
     if (!piece) piece = ObjMode::create(shape, 0);
     if (piece) putPieceInSlot(piece, slot, true);
 }

@@ -6,7 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Touch.h"
 #include "puzzle/LayerMain.h"
-#include "puzzle/LayerMainHooks.h"
+#include "puzzle/MainFeatures.h"
 #include "puzzle/Landing.h"
 #include "puzzle/LineRules.h"
 #include "puzzle/ObjJewel.h"
@@ -155,13 +155,13 @@ bool LayerMain::checkIsIn(bool onRelease) {
     placeCol = l.col;
     bool result = l.fits;
     if (!l.onBoard || !onRelease) return result;
-    LayerMainHooks& hooks = LayerMainHooks::get();
+    MainFeatures& hooks = MainFeatures::installed();
     if (uiData::teachIndex == 1) {
         result = result && placeRow == TEACH_1_I && placeCol == TEACH_1_J;
-        if (result && hooks.onTeachStepPlaced) hooks.onTeachStepPlaced(this, 1);
+        if (result) hooks.onTeachStepPlaced(this, 1);
     } else if (uiData::teachIndex == 0) {
         result = placeRow == TEACH_0_I && placeCol == TEACH_0_J;
-        if (result && hooks.onTeachStepPlaced) hooks.onTeachStepPlaced(this, 0);
+        if (result) hooks.onTeachStepPlaced(this, 0);
     }
     return result;
 }
@@ -247,8 +247,8 @@ void LayerMain::onTouchEnded(Touch*, Event*) {
         piece->setPosition(traySlotPos[selectedSlot]);
         checkGameOver();
         if (uiData::teachIndex <= 3) {
-            LayerMainHooks& hooks = LayerMainHooks::get();
-            if (hooks.updateTeachMask) {
+            MainFeatures& hooks = MainFeatures::installed();
+            {
                 if (piece->isBright && teachSubStep != 2) hooks.updateTeachMask(this, 2);
                 else if (!piece->isBright && teachSubStep != 1) hooks.updateTeachMask(this, 1);
             }
@@ -269,7 +269,7 @@ void LayerMain::onTouchEnded(Touch*, Event*) {
 
 void LayerMain::placePiece() {
     ObjMode* piece = tray[selectedSlot].get();
-    LayerMainHooks& hooks = LayerMainHooks::get();
+    MainFeatures& hooks = MainFeatures::installed();
     setModeToMap();
     const ShapeCatalogue& shapes = ruleShapes();
     const int n = piece->shapeIndex >= 0 && piece->shapeIndex < static_cast<int>(shapes.size())
@@ -305,7 +305,7 @@ void LayerMain::placePiece() {
         spinMode = false;
         spinCount -= 1;
         services::track("tips_consumed");
-        if (hooks.updatePropButtons) hooks.updatePropButtons(this);
+        hooks.updatePropButtons(this);
     }
 
     piece->removeFromParent();
@@ -317,7 +317,7 @@ void LayerMain::placePiece() {
         if (over) {
             isGameOver = true;
             setOverGray();
-        } else if (hooks.autoSpinModeCheck) {
+        } else {
             hooks.autoSpinModeCheck(this);
         }
     }

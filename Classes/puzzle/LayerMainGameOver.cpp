@@ -8,7 +8,7 @@
 #include "puzzle/DataNode.h"
 #include "puzzle/GameOverRules.h"
 #include "puzzle/LayerMain.h"
-#include "puzzle/LayerMainHooks.h"
+#include "puzzle/MainFeatures.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
@@ -40,7 +40,7 @@ bool LayerMain::checkGameOver() {
 }
 
 void LayerMain::setOverGray() {
-    if (LayerMainHooks::get().roundEnded) LayerMainHooks::get().roundEnded(this);
+    MainFeatures::installed().roundEnded(this);
     if (trayBusy && tray[selectedSlot]) {
         clearColorShadow();
         returnToTray(true);
@@ -286,12 +286,10 @@ void LayerMain::showWinScene() {
     uiData::resetGameData();
     uiRms::saveData();
     showGreyDieEffect([this] {
-        LayerMainHooks& hooks = LayerMainHooks::get();
-        const bool rate = hooks.needRate ? hooks.needRate() : false;
+        const bool rate = MainFeatures::installed().needRate();
         runAction(Sequence::create(DelayTime::create(0), CallFunc::create([this, rate] {
-            LayerMainHooks& h = LayerMainHooks::get();
-            if (!h.createResultScreen) return;  // no result screen in this build
-            if (Node* screen = h.createResultScreen(this, rate)) addChild(screen, 99999);
+            // null when this build has no result screen
+            if (Node* screen = MainFeatures::installed().createResultScreen(this, rate)) addChild(screen, 99999);
         })));
     });
 }

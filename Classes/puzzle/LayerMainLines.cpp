@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "puzzle/LayerMain.h"
-#include "puzzle/LayerMainHooks.h"
+#include "puzzle/MainFeatures.h"
 #include "puzzle/LineRules.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
@@ -145,13 +145,13 @@ void LayerMain::updateShowScore() {
 }
 
 void LayerMain::clearingStep() {
-    LayerMainHooks& hooks = LayerMainHooks::get();
+    MainFeatures& hooks = MainFeatures::installed();
     int lines = 0;
     for (int i = 0; i < uiData::engineRow + uiData::engineCol; ++i) lines += lineFlags[i] ? 1 : 0;
     for (auto& list : lineLists) {
         for (ObjJewel*& cell : list) {
             if (cell && cell->cellId != 0) {
-                if (cell->isDiamond && hooks.createDiamond) hooks.createDiamond(this, cell);
+                if (cell->isDiamond) hooks.createDiamond(this, cell);
                 cell->setDisExp(lines);
             }
             cell = nullptr;
@@ -176,13 +176,13 @@ bool LayerMain::clearBlocksIfPossible() {
         if (uiData::highScore < uiData::curScore) uiData::highScore = uiData::curScore;
         addDisLineSound();
     }
-    LayerMainHooks& hooks = LayerMainHooks::get();
+    MainFeatures& hooks = MainFeatures::installed();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < uiData::engineCol; ++c) {
             if (!full.flags[r] && !full.flags[rows + c]) continue;
             ObjJewel* cell = board[r][c];
             if (cell->cellId == 0) continue;
-            if (cell->isDiamond && hooks.createDiamond) hooks.createDiamond(this, cell);
+            if (cell->isDiamond) hooks.createDiamond(this, cell);
             cell->setDisExp(full.count);
         }
     }

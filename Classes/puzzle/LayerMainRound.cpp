@@ -5,7 +5,7 @@
 #include "state/GameClock.h"
 #include "engine/Log.h"
 #include "puzzle/LayerMain.h"
-#include "puzzle/LayerMainHooks.h"
+#include "puzzle/MainFeatures.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
@@ -47,10 +47,10 @@ void LayerMain::setBg() {
             addChild(cell->picture());
         }
     }
-    LayerMainHooks& hooks = LayerMainHooks::get();
+    MainFeatures& hooks = MainFeatures::installed();
     bool savedBoard = false;
     if (uiData::teachIndex == 0 || uiData::teachIndex == 1) {
-        if (hooks.loadTeachBoard) hooks.loadTeachBoard(this, uiData::teachIndex);
+        hooks.loadTeachBoard(this, uiData::teachIndex);
     } else if (!uiData::gridData_.empty() && !uiData::gridData_[0].empty() && uiData::gridData_[0][0] != -1) {
         savedBoard = true;
         for (int r = 0; r < uiData::engineRow && r < static_cast<int>(uiData::gridData_.size()); ++r) {
@@ -69,12 +69,12 @@ void LayerMain::setBg() {
         setOverGray();
     }
     services::track("round_all_start_today");
-    if (hooks.onTeachSceneStart) hooks.onTeachSceneStart(this);
+    hooks.onTeachSceneStart(this);
 }
 
 void LayerMain::resetGame() {
-    LayerMainHooks& hooks = LayerMainHooks::get();
-    if (hooks.roundEnded) hooks.roundEnded(this);
+    MainFeatures& hooks = MainFeatures::installed();
+    hooks.roundEnded(this);
     services::track("round_all_start_today");
     states.fill(0);
     slotAngle = {0, 0, 0};
@@ -87,7 +87,7 @@ void LayerMain::resetGame() {
     }
     refreshCount = 0;
     spinMode = false;
-    if (hooks.updatePropButtons) hooks.updatePropButtons(this);
+    hooks.updatePropButtons(this);
     checkTodayPlayTimes();
     Settings::setInt(SettingsKeys::kStartTime, static_cast<int>(GameClock::now()));
     if (freeVersion) {
@@ -122,8 +122,8 @@ void LayerMain::resetGame() {
         }
     produceMode();
 
-    if (hooks.updatePropButtons) hooks.updatePropButtons(this);
-    if (hooks.afterRoundReset) hooks.afterRoundReset(this);
+    hooks.updatePropButtons(this);
+    hooks.afterRoundReset(this);
     services::playEffect("sound/ready.mp3");
 }
 

@@ -3,7 +3,7 @@
 // process-wide state set back around each test.
 
 #include "../puzzle/PuzzleFixture.h"
-#include "puzzle/features/FeatureHooks.h"
+#include "app/GameFeatures.h"
 #include "puzzle/features/QuestMaster.h"
 #include "puzzle/features/Tutorial.h"
 #include "puzzle/features/VideoMode.h"
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         PuzzleScene::SetUp();
         engine::FileUtils::getInstance()->addSearchPath("res", false);  // the layouts, as at launch
-        features::installHooks();
+        installGameFeatures();
         QuestMaster::purgeShared();
         features::resetTeachObjects();
         endVideoMode();

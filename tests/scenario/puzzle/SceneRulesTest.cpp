@@ -1,7 +1,7 @@
 // The scene's own bookkeeping: the tutorial's fixed deal and guided drop, the weekly best, the
 // milestone at scene start, the pause path through the hooks.
 #include "PuzzleFixture.h"
-#include "puzzle/LayerMainHooks.h"
+#include "puzzle/MainFeatures.h"
 
 namespace puzzletest {
 namespace {
@@ -57,11 +57,16 @@ TEST_F(PuzzleScene, RestoredScoreAtAMilestoneStepsOnceAtSceneStart) {
 }
 
 TEST_F(PuzzleScene, PauseSavesTheRoundAndShowsTheDialogOnlyAfterTheTutorial) {
-    int built = 0;
-    LayerMainHooks::get().createPauseDialog = [&built](LayerMain*) {
-        ++built;
-        return engine::Node::create();
+    struct CountingPause : MainFeatures {
+        int built = 0;
+        engine::Node* createPauseDialog(LayerMain*) override {
+            ++built;
+            return engine::Node::create();
+        }
     };
+    auto features = std::make_shared<CountingPause>();
+    MainFeatures::install(features);
+    int& built = features->built;
     ASSERT_TRUE(start());
     settle();
     dragTo(0, 2, 2);
@@ -73,7 +78,7 @@ TEST_F(PuzzleScene, PauseSavesTheRoundAndShowsTheDialogOnlyAfterTheTutorial) {
     EXPECT_FALSE(host->callsTo("pauseGame").empty());
     harness->backKey();  // closes it
     EXPECT_EQ(layer->getChildByTag(kPopupTag), nullptr);
-    LayerMainHooks::get().createPauseDialog = nullptr;
+    MainFeatures::install(nullptr);
 }
 
 }  // namespace

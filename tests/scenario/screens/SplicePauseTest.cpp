@@ -6,13 +6,13 @@
 #include "engine/engine.h"
 #include "screens/LayerBase.h"
 #include "screens/LayerPauseGame.h"
-#include "screens/ScreenHooks.h"
+#include "app/GameFeatures.h"
 #include "state/uiData.h"
 
 namespace {
 
 TEST(SplicePause, ReplayKeepsTheLevelAndClearsTheSteps) {
-    screens::installHooks();
+    installGameFeatures();
     splicetest::SpliceDriver game(5);
     LayerSplice* layer = game.layer();
     ASSERT_NE(layer, nullptr);

@@ -1,5 +1,5 @@
 #include "ScreensFixture.h"
-#include "puzzle/LayerMainHooks.h"
+#include "puzzle/MainFeatures.h"
 #include "screens/LayerRate.h"
 #include "screens/LayerWinEngine.h"
 #include "state/Settings.h"
@@ -15,7 +15,7 @@ protected:
         uiData::curScore = score;
         uiData::highScore = best;
         engine::Scene* scene = harness->runScene();
-        Node* layer = LayerMainHooks::get().createResultScreen(nullptr, rate);
+        Node* layer = MainFeatures::installed().createResultScreen(nullptr, rate);
         EXPECT_NE(layer, nullptr);
         scene->addChild(layer, 99999);
         return static_cast<LayerWinEngine*>(layer);

@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "puzzle/PuzzleGlobals.h"
-#include "screens/ScreenHooks.h"
+#include "app/GameFeatures.h"
 #include "state/EngineGlueTesting.h"
 #include "state/MusicHelper.h"
 #include "state/uiData.h"
@@ -50,7 +50,7 @@ protected:
         uiData::restoreDefaults();
         uiData::getInstance();
         uiData::teachIndex = 4;
-        screens::installHooks();
+        installGameFeatures();
     }
 
     void TearDown() override {

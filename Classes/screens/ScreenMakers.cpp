@@ -1,4 +1,4 @@
-#include "screens/ScreenHooks.h"
+#include "screens/ScreenMakers.h"
 
 #include <rapidjson/document.h>
 
@@ -6,7 +6,6 @@
 #include "engine/Scene.h"
 #include "engine/debug/StateReport.h"
 #include "puzzle/LayerMain.h"
-#include "puzzle/LayerMainHooks.h"
 #include "screens/LayerHome.h"
 #include "screens/LayerLogo.h"
 #include "screens/LayerPauseGame.h"
@@ -65,23 +64,26 @@ void writeScreens(rapidjson::Value& out, rapidjson::Document::AllocatorType& all
 
 }  // namespace
 
-void installHooks() {
-    LayerMainHooks& hooks = LayerMainHooks::get();
-    hooks.createPauseDialog = [](LayerMain*) -> Node* { return LayerPauseGame::create(); };
-    LayerSplice::setPauseDialogMaker([]() -> Node* { return LayerPauseGame::create(); });
-    hooks.needRate = [] { return LayerWinEngine::needRate(); };
-    hooks.createResultScreen = [](LayerMain* main, bool rate) -> Node* {
-        auto* screen = new LayerWinEngine();
-        if (!screen->init()) {
-            delete screen;
-            return nullptr;
-        }
-        screen->autorelease();
-        screen->next(rate);
-        screen->setMainScene(main);
-        return screen;
-    };
-    registerStateSection("screens", writeScreens);
+engine::Node* createPauseDialog() { return LayerPauseGame::create(); }
+
+engine::Node* createResultScreen(LayerMain* main, bool rate) {
+    auto* screen = new LayerWinEngine();
+    if (!screen->init()) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    screen->next(rate);
+    screen->setMainScene(main);
+    return screen;
 }
+
+bool needRate() { return LayerWinEngine::needRate(); }
+
+void connectSplicePause() {
+    LayerSplice::setPauseDialogMaker([]() -> Node* { return LayerPauseGame::create(); });
+}
+
+void registerScreenState() { registerStateSection("screens", writeScreens); }
 
 }  // namespace screens

@@ -1,6 +1,0 @@
-#include "puzzle/LayerMainHooks.h"
-
-LayerMainHooks& LayerMainHooks::get() {
-    static LayerMainHooks hooks;
-    return hooks;
-}

@@ -1,0 +1,62 @@
+#pragma once
+// Where the main scene hands over to what is built beside it: props, diamonds, the tutorial,
+// quests' reward pieces, video mode, the new-version notice, and the pause and result screens.
+// One object carries them all and is installed whole, in one place, by the game and by tests
+// alike; the default set does nothing, and the scene carries on as if no feature had anything
+// to do.
+
+#include <memory>
+
+namespace engine {
+class Node;
+}
+class LayerMain;
+class ObjJewel;
+class ObjMode;
+
+class MainFeatures {
+public:
+    virtual ~MainFeatures() = default;
+
+    // Props (spin and refresh).
+    virtual void setUpPropButtons(LayerMain*) {}   // scene start, after the round start
+    virtual void updatePropButtons(LayerMain*) {}  // after every change of counters or spin mode
+    virtual void autoSpinModeCheck(LayerMain*) {}  // after a placement / clear / refresh
+    virtual void afterRoundReset(LayerMain*) {}    // re-evaluate progress, store counters
+
+    // Diamonds: launch the flying picture of a cleared diamond cell.
+    virtual void createDiamond(LayerMain*, ObjJewel*) {}
+
+    // Tutorial.
+    virtual bool createTeachObjects(LayerMain*) { return false; }  // true once they exist
+    virtual void loadTeachBoard(LayerMain*, int /*step*/) {}
+    virtual void onTeachSceneStart(LayerMain*) {}
+    virtual void onTeachStepPlaced(LayerMain*, int /*step*/) {}  // guided drop of step 0 or 1
+    virtual void afterClearTeachTransitions(LayerMain*) {}
+    virtual void addTeach2(LayerMain*) {}
+    virtual void updateTeachMask(LayerMain*, int /*subStep*/) {}
+
+    // Quests: a reward variant of shape s for a new tray piece, or null for the plain piece.
+    virtual ObjMode* makeRewardPiece(int /*shape*/) { return nullptr; }
+
+    // Video mode: true while a script holds the deal back.
+    virtual bool videoModeGate(LayerMain*) { return false; }
+    virtual void applyVideoMode(LayerMain*) {}  // end of a clear
+    // The round is over (game over, a round reset, a new main scene): a running script ends.
+    virtual void roundEnded(LayerMain*) {}
+
+    // New-version notice: queue its step on the flow queue.
+    virtual void scheduleNewVersionNotice(LayerMain*) {}
+
+    // Screens: the pause dialog built and initialised (the scene shows it as a popup), or null
+    // (the round is only saved); the rate flag; the result screen for it (next(rate) called, the
+    // scene adds it on top), or null.
+    virtual engine::Node* createPauseDialog(LayerMain*) { return nullptr; }
+    virtual bool needRate() { return false; }
+    virtual engine::Node* createResultScreen(LayerMain*, bool /*rate*/) { return nullptr; }
+
+    // The set installed now.
+    static MainFeatures& installed();
+    // Replaces the whole set; null puts back the set that does nothing.
+    static void install(std::shared_ptr<MainFeatures> features);
+};
