@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/host/ScriptedHost.h"
 #include "puzzle/LayerMain.h"
+#include "puzzle/MainFeatures.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
@@ -44,6 +45,7 @@ protected:
         uiData::restoreDefaults();
         uiData::getInstance();
         uiData::teachIndex = 4;
+        MainFeatures::install(nullptr);  // the scene alone; the feature tests install the game's set
         std::srand(7);
     }
 
