@@ -148,26 +148,22 @@ PlaceResult Round::place(int slot, int row, int col) {
         out.deal = deal();
         out.dealt = true;
     }
-    if (!data_.clearing) {
-        const GameOverResult test = checkGameOver();
-        if (test.over) {
-            data_.gameOver = true;
-            out.gameOver = true;
-        } else if (autoSpinWanted(test)) {
-            data_.spinMode = true;
-        }
-    }
+    if (!data_.clearing) out.gameOver = testAfterChange();
     return out;
 }
 
-ClearResult Round::clearLines() {
-    ClearResult out;
-    if (!data_.clearing) return out;
+bool Round::testAfterChange() {
+    const GameOverResult test = checkGameOver();
+    if (test.over) data_.gameOver = true;
+    else if (autoSpinWanted(test)) data_.spinMode = true;
+    return test.over;
+}
+
+void Round::clearCells(const std::array<std::uint8_t, 20>& flags, ClearResult& out) {
     const int n = data_.size;
-    for (int i = 0; i < 2 * n; ++i) out.lines += data_.lineFlags[i];
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c) {
-            if (!data_.lineFlags[r] && !data_.lineFlags[n + c]) continue;
+            if (!flags[r] && !flags[n + c]) continue;
             const int idx = r * kGridStride + c;
             if (data_.ids[idx] == kCellEmpty) continue;
             if (data_.diamond[idx]) ++out.diamonds;
@@ -175,18 +171,18 @@ ClearResult Round::clearLines() {
             data_.diamond[idx] = false;
             ++out.cellsCleared;
         }
-    data_.clearing = false;
-    data_.lineFlags = {};
     data_.spinCount += out.diamonds;  // collected diamonds turn into spin props one for one
     data_.diamondsCollected += out.diamonds;
+}
 
-    const GameOverResult test = checkGameOver();
-    if (test.over) {
-        data_.gameOver = true;
-        out.gameOver = true;
-    } else if (autoSpinWanted(test)) {
-        data_.spinMode = true;
-    }
+ClearResult Round::clearLines() {
+    ClearResult out;
+    if (!data_.clearing) return out;
+    for (int i = 0; i < 2 * data_.size; ++i) out.lines += data_.lineFlags[i];
+    clearCells(data_.lineFlags, out);
+    data_.clearing = false;
+    data_.lineFlags = {};
+    out.gameOver = testAfterChange();
     return out;
 }
 
@@ -294,25 +290,13 @@ FillStep Round::reviveFillStep() {
 ClearResult Round::finishRevive() {
     ClearResult out;
     const BoardLines lines = findFullLines(board());
-    const int n = data_.size;
     out.lines = lines.count;
     out.points = lineScore(lines.count);
     if (out.points > 0) {
         data_.score += out.points;
         scoreMilestoneAndBest();
     }
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) {
-            if (!lines.flags[r] && !lines.flags[n + c]) continue;
-            const int idx = r * kGridStride + c;
-            if (data_.ids[idx] == kCellEmpty) continue;
-            if (data_.diamond[idx]) ++out.diamonds;
-            data_.ids[idx] = kCellEmpty;
-            data_.diamond[idx] = false;
-            ++out.cellsCleared;
-        }
-    data_.spinCount += out.diamonds;
-    data_.diamondsCollected += out.diamonds;
+    clearCells(lines.flags, out);
     checkGameOver();
     data_.tray = {};
     checkGameOver();

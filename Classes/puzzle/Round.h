@@ -171,6 +171,10 @@ private:
     template <int N>
     GameOverResult checkGameOverOn();
     void scoreMilestoneAndBest();
+    // The game-over test after the board changed: sets gameOver, or spin mode when only a turn fits.
+    bool testAfterChange();
+    // Empties the cells of the flagged lines and collects their diamonds.
+    void clearCells(const std::array<std::uint8_t, 20>& flags, ClearResult& out);
     int remoteInt(const char* key) const { return inputs_.remote.getInt ? inputs_.remote.getInt(key) : 0; }
     bool remoteBool(const char* key) const { return inputs_.remote.getBool ? inputs_.remote.getBool(key) : false; }
     int randomInt(int n) const { return inputs_.randomInt ? inputs_.randomInt(n) : 0; }
