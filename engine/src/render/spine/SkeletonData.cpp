@@ -33,6 +33,17 @@ bool flag(const Value& obj, const char* key, bool fallback) {
     return v && v->IsBool() ? v->GetBool() : fallback;
 }
 
+// A file's number as an int in [lo, hi] (NaN and out-of-range values clamped, never cast raw).
+int whole(float v, int lo, int hi) {
+    if (!(v >= static_cast<float>(lo))) return lo;
+    if (v >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(v);
+}
+
+int integer(const Value& obj, const char* key, int fallback, int lo = -1000000, int hi = 1000000) {
+    return whole(num(obj, key, static_cast<float>(fallback)), lo, hi);
+}
+
 std::string str(const Value& obj, const char* key, const std::string& fallback = {}) {
     const Value* v = member(obj, key);
     return v && v->IsString() ? v->GetString() : fallback;
@@ -306,10 +317,10 @@ struct Reader {
         }
         a.weighted = true;
         for (size_t i = 0; i < raw.size();) {
-            const int count = static_cast<int>(raw[i++]);
+            const int count = whole(raw[i++], 0, 64);
             a.bones.push_back(count);
             for (int b = 0; b < count && i + 3 < raw.size(); ++b, i += 4) {
-                a.bones.push_back(static_cast<int>(raw[i]));
+                a.bones.push_back(whole(raw[i], 0, 1000000));
                 a.vertices.push_back(raw[i + 1] * scale);
                 a.vertices.push_back(raw[i + 2] * scale);
                 a.vertices.push_back(raw[i + 3]);
@@ -320,10 +331,10 @@ struct Reader {
     void readSequence(const Value& v, Attachment& a) {
         const Value* s = member(v, "sequence");
         if (!s || !s->IsObject()) return;
-        a.sequence.count = static_cast<int>(num(*s, "count", 0));
-        a.sequence.start = static_cast<int>(num(*s, "start", 1));
-        a.sequence.digits = static_cast<int>(num(*s, "digits", 0));
-        a.sequence.setup = static_cast<int>(num(*s, "setup", 0));
+        a.sequence.count = integer(*s, "count", 0, 0, 100000);
+        a.sequence.start = integer(*s, "start", 1);
+        a.sequence.digits = integer(*s, "digits", 0, 0, 32);
+        a.sequence.setup = integer(*s, "setup", 0, 0, 100000);
     }
 
     std::unique_ptr<Attachment> readAttachment(const Value& v, const std::string& key) {
@@ -347,7 +358,8 @@ struct Reader {
             a->width = num(v, "width", 32) * scale;
             a->height = num(v, "height", 32) * scale;
             a->uvs = floats(member(v, "uvs"));
-            for (float f : floats(member(v, "triangles"))) a->triangles.push_back(static_cast<unsigned short>(f));
+            for (float f : floats(member(v, "triangles")))
+                a->triangles.push_back(static_cast<unsigned short>(whole(f, 0, 65535)));
             readVertices(v, *a, static_cast<int>(a->uvs.size() / 2));
             readSequence(v, *a);
         } else if (type == "linkedmesh") {
@@ -362,10 +374,10 @@ struct Reader {
             a->type = AttachmentType::kClipping;
             const std::string end = str(v, "end");
             a->endSlot = end.empty() ? -1 : d.findSlot(end);
-            readVertices(v, *a, static_cast<int>(num(v, "vertexCount", 0)));
+            readVertices(v, *a, integer(v, "vertexCount", 0, 0, 65535));
         } else if (type == "boundingbox") {
             a->type = AttachmentType::kBoundingBox;
-            readVertices(v, *a, static_cast<int>(num(v, "vertexCount", 0)));
+            readVertices(v, *a, integer(v, "vertexCount", 0, 0, 65535));
         } else if (type == "path") {
             a->type = AttachmentType::kPath;
         } else if (type == "point") {
@@ -455,7 +467,7 @@ struct Reader {
                 const int slot = d.findSlot(str(o, "slot"));
                 if (slot < next) continue;
                 while (next < slot) unchanged.push_back(next++);
-                const int at = slot + static_cast<int>(num(o, "offset", 0));
+                const int at = slot + integer(o, "offset", 0, -n, n);
                 if (at >= 0 && at < n && order[static_cast<size_t>(at)] < 0) order[static_cast<size_t>(at)] = slot;
                 else unchanged.push_back(slot);
                 ++next;
@@ -488,7 +500,7 @@ struct Reader {
             [&](const Value& v, Keyframe& k) {
                 k.deform.assign(length, 0);
                 const std::vector<float> offsets = floats(member(v, "vertices"), scale);
-                const size_t start = static_cast<size_t>(std::max(0.f, num(v, "offset", 0)));
+                const size_t start = static_cast<size_t>(integer(v, "offset", 0, 0, 1000000));
                 for (size_t i = 0; i < offsets.size() && start + i < length; ++i) k.deform[start + i] = offsets[i];
                 if (!a->weighted)
                     for (size_t i = 0; i < length; ++i) k.deform[i] += a->vertices[i];
@@ -509,7 +521,7 @@ struct Reader {
             const std::string mode = str(v, "mode", "hold");
             for (int i = 0; i < 7; ++i)
                 if (mode == kModes[i]) k.mode = i;
-            k.index = static_cast<int>(num(v, "index", 0));
+            k.index = integer(v, "index", 0, 0, 100000);
             k.delay = num(v, "delay", 0);
         });
         for (Keyframe& k : t.keys) k.curve = CurveType::kStepped;
@@ -624,7 +636,7 @@ struct Reader {
                 Event e;
                 e.time = num(v, "time", 0);
                 e.data = data;
-                e.intValue = static_cast<int>(num(v, "int", static_cast<float>(ed.intValue)));
+                e.intValue = integer(v, "int", ed.intValue, -2147483647 - 1, 2147483647);
                 e.floatValue = num(v, "float", ed.floatValue);
                 e.stringValue = str(v, "string", ed.stringValue);
                 e.volume = num(v, "volume", ed.volume);
@@ -715,7 +727,7 @@ struct Reader {
             for (const Value& c : ik->GetArray()) {
                 IkData k;
                 k.name = str(c, "name");
-                k.order = static_cast<int>(num(c, "order", 0));
+                k.order = integer(c, "order", 0);
                 k.skinRequired = flag(c, "skin", false);
                 k.target = d.findBone(str(c, "target"));
                 if (!boneList(c, k.bones) || k.target < 0 || k.bones.size() > 2) {
@@ -736,7 +748,7 @@ struct Reader {
             for (const Value& c : tr->GetArray()) {
                 TransformData t;
                 t.name = str(c, "name");
-                t.order = static_cast<int>(num(c, "order", 0));
+                t.order = integer(c, "order", 0);
                 t.skinRequired = flag(c, "skin", false);
                 t.target = d.findBone(str(c, "target"));
                 if (!boneList(c, t.bones) || t.target < 0) {
@@ -766,7 +778,7 @@ struct Reader {
             for (auto& e : events->GetObject()) {
                 EventData ed;
                 ed.name = e.name.GetString();
-                ed.intValue = static_cast<int>(num(e.value, "int", 0));
+                ed.intValue = integer(e.value, "int", 0, -2147483647 - 1, 2147483647);
                 ed.floatValue = num(e.value, "float", 0);
                 ed.stringValue = str(e.value, "string");
                 ed.audio = str(e.value, "audio");

@@ -54,7 +54,7 @@ int sequenceIndex(const Keyframe& k, float time, int count) {
     int index = k.index;
     const auto mode = static_cast<SequenceMode>(k.mode);
     if (mode == SequenceMode::kHold || count <= 0) return index;
-    if (k.delay > 0) index += static_cast<int>((time - k.time) / k.delay + 0.0001f);
+    if (k.delay > 0) index += static_cast<int>(std::min((time - k.time) / k.delay + 0.0001f, 1e6f));
     const int bounce = count * 2 - 2;
     switch (mode) {
         case SequenceMode::kOnce: return std::min(count - 1, index);
