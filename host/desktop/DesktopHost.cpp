@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "PlayGamesStandIn.h"
 #include "engine/Log.h"
 
 namespace desktop {
@@ -20,6 +21,14 @@ const std::string* stringArg(const engine::HostCall& call, size_t i) {
 std::optional<int> intArg(const engine::HostCall& call, size_t i) {
     if (i >= call.args.size()) return std::nullopt;
     if (auto v = std::get_if<int>(&call.args[i])) return *v;
+    return std::nullopt;
+}
+
+// A Java int or long.
+std::optional<long long> wholeArg(const engine::HostCall& call, size_t i) {
+    if (i >= call.args.size()) return std::nullopt;
+    if (auto v = std::get_if<int>(&call.args[i])) return *v;
+    if (auto v = std::get_if<std::int64_t>(&call.args[i])) return *v;
     return std::nullopt;
 }
 
@@ -157,11 +166,19 @@ std::optional<engine::HostValue> DesktopHost::answer(const engine::HostCall& cal
     if (m == "updateGoogleLeaderBoard" || m == "updateGoogleAchievement") {
         int id = intArg(call, 0).value_or(0);
         engine::log("host: %s", describe(call).c_str());
+        const std::string* name = stringArg(call, 1);
+        if (playGames && signedIn_ && name) {
+            if (m == "updateGoogleLeaderBoard")
+                playGames->submitScore(*name, wholeArg(call, 2).value_or(0));
+            else
+                playGames->unlockAchievement(*name);
+        }
         engine::deliverHostCallback("gr", {engine::HostValue(id), engine::HostValue(signedIn_)});
         return none;
     }
     if (m == "showGoogleLeaderBoard") {
         engine::log("host: leaderboard shown: %s", describe(call).c_str());
+        if (playGames && stringArg(call, 0)) playGames->showBoard(*stringArg(call, 0));
         return none;
     }
     if (m == "me") return engine::HostValue(file_.me);

@@ -4,6 +4,7 @@
 // logs store/feedback/quit requests, and records every call for the state dump.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/host/HostCalls.h"
 
 namespace desktop {
+
+class PlayGamesStandIn;
 
 struct RecordedCall {
     std::string className;
@@ -41,6 +44,8 @@ public:
     // after kHeadlessVideoFrames frames with the host file's outcome, and toasts are only logged.
     std::function<void(int id)> onVideoRequested;
     std::function<void(const std::string& text)> onToast;
+    // Play Games' leaderboard and achievements; without it they are only logged.
+    std::shared_ptr<PlayGamesStandIn> playGames;
     // The game asked to quit ("onQuit", the back key on the home screen).
     std::function<void()> onQuitRequested;
 

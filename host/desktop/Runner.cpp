@@ -109,10 +109,13 @@ bool prepareSession(const Options& options, Session* session, std::string* error
         if (!fonts.empty()) engine::Label::setDefaultFontFile(fonts.front());
     }
 
+    s.playGames = std::make_shared<PlayGamesStandIn>(s.dataDir, hostFile.me);
+    s.leaderboardServer = LocalLeaderboardServer::startUnlessConfigured(s.dataDir);
     s.host = std::make_shared<DesktopHost>(std::move(hostFile), (fs::path(s.dataDir) / "analytics.jsonl").string());
     s.host->setScreenSize(s.frameWidth, s.frameHeight);
     s.host->setTimeSource([] { return static_cast<long long>(engine::Clock::now()); });
     s.host->onQuitRequested = [] { requestQuit(); };
+    s.host->playGames = s.playGames;
     engine::setHostBackend(s.host);
     engine::setHostCallbackPoster(
         [](std::function<void()> task) { engine::Director::getInstance()->runOnMainThread(std::move(task)); });

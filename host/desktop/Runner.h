@@ -8,6 +8,8 @@
 #include <string>
 
 #include "DesktopHost.h"
+#include "LocalLeaderboardServer.h"
+#include "PlayGamesStandIn.h"
 #include "InputScript.h"
 #include "Options.h"
 
@@ -28,6 +30,8 @@ struct Session {
     int frameWidth = 720;
     int frameHeight = 1280;
     std::shared_ptr<DesktopHost> host;
+    std::shared_ptr<PlayGamesStandIn> playGames;
+    std::shared_ptr<LocalLeaderboardServer> leaderboardServer;  // none when a settings file names one
 };
 
 // Applies the options that every mode shares. false with a message when a file cannot be
