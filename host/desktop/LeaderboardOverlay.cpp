@@ -58,7 +58,13 @@ bool inside(const engine::Node* n, const Vec2& world) {
 
 }  // namespace
 
-LeaderboardOverlay::LeaderboardOverlay() : root_(engine::Node::create()) {
+LeaderboardOverlay::LeaderboardOverlay() = default;
+
+// Hooked in only once something shows: until then the game runs exactly as without us.
+void LeaderboardOverlay::hook() {
+    if (hooked_) return;
+    hooked_ = true;
+    root_ = engine::Node::create();
     engine::Director* director = engine::Director::getInstance();
     touches_ = engine::EventListenerTouchOneByOne::create();
     touches_->setSwallowTouches(true);
@@ -83,14 +89,16 @@ LeaderboardOverlay::LeaderboardOverlay() : root_(engine::Node::create()) {
 }
 
 LeaderboardOverlay::~LeaderboardOverlay() {
+    if (!hooked_) return;
+    root_->removeFromParent();
     engine::Director* director = engine::Director::getInstance();
     director->getScheduler()->unscheduleUpdate(this);
     director->getEventDispatcher()->removeEventListener(touches_.get());
     director->getEventDispatcher()->removeEventListener(keys_.get());
-    root_->removeFromParent();
 }
 
 void LeaderboardOverlay::attach() {
+    hook();
     engine::Node* layer = engine::Director::getInstance()->getNotificationNode();
     if (layer && root_->getParent() != layer) {
         root_->removeFromParent();

@@ -39,6 +39,7 @@ public:
 
 private:
     void update(float dt);
+    void hook();
     void attach();
     void layoutBoard();
     void layoutBanner();
@@ -53,6 +54,7 @@ private:
     std::vector<std::string> achievements_;  // waiting their turn, the first one showing
     float bannerLeft_ = 0;
     bool boardShowing_ = false;
+    bool hooked_ = false;
 };
 
 }  // namespace desktop
