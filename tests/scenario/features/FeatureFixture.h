@@ -19,15 +19,11 @@ protected:
         PuzzleScene::SetUp();
         engine::FileUtils::getInstance()->addSearchPath("res", false);  // the layouts, as at launch
         installGameFeatures();
-        QuestMaster::purgeShared();
-        features::resetTeachObjects();
         endVideoMode();
     }
     void TearDown() override {
         endScene();
-        features::resetTeachObjects();
         endVideoMode();
-        QuestMaster::purgeShared();
         PuzzleScene::TearDown();
     }
 

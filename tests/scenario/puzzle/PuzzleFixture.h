@@ -20,6 +20,7 @@
 #include "state/EngineGlueTesting.h"
 #include "state/uiData.h"
 #include "support/Harness.h"
+#include "support/ProcessState.h"
 
 namespace puzzletest {
 
@@ -31,6 +32,7 @@ class PuzzleScene : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testsupport::Harness>();
+        testsupport::resetProcessState();
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         glue::testing::setWritableDir(harness->writableDir());
         engine::FileUtils::getInstance()->addSearchPath("res", false);  // the layouts, as the launch adds it
@@ -39,10 +41,6 @@ protected:
         engine::setHostCallbackPoster(
             [](std::function<void()> fn) { engine::Director::getInstance()->getMainThreadQueue().post(std::move(fn)); });
         installRemote();
-        ZelkSDK::reset();
-        puzzle::resetProcessState();
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
         uiData::getInstance();
         uiData::teachIndex = 4;
         MainFeatures::install(nullptr);  // the scene alone; the feature tests install the game's set
@@ -51,12 +49,8 @@ protected:
 
     void TearDown() override {
         endScene();
-        engine::setHostBackend(nullptr);
-        engine::setHostCallbackPoster(nullptr);
-        ZelkSDK::reset();
+        testsupport::resetProcessState();
         harness.reset();
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
     }
 
     // Leaves the main scene (as a new launch would find the process state).

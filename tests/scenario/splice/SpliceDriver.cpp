@@ -38,7 +38,7 @@ SpliceDriver::SpliceDriver(const SpliceDriverOptions& options) {
     engine::FileUtils::getInstance()->addSearchPath("res");
     host_ = std::make_shared<engine::ScriptedHost>();
     engine::setHostBackend(host_);
-    ZelkSDK::reset();
+    ZelkSDK::reset();  // the game state itself is the test's, which may have prepared a level
     smallBoard_ = options.smallBoard;
     if (smallBoard_) {
         // as the launch sets it when the host asks for the small board

@@ -8,18 +8,18 @@
 #include "engine/host/ScriptedHost.h"
 #include "engine/net/HttpClient.h"
 #include "support/leaderboard_server/MainLoop.h"
+#include "support/ProcessState.h"
 
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::resetProcessState();
         host = std::make_shared<engine::ScriptedHost>();
         engine::setHostBackend(host);
-        ZelkSDK::reset();
     }
     void TearDown() override {
-        ZelkSDK::reset();
+        testsupport::resetProcessState();
         queue.runQueued();
-        engine::setHostBackend(nullptr);
     }
 
     // Delivers a callback from another thread, as a host does, and waits for it to be queued.

@@ -10,6 +10,7 @@
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
 #include "support/Harness.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ protected:
         std::filesystem::create_directories(root);
         glue::testing::setAssetRoot(root);
         glue::testing::setWritableDir(harness->writableDir());
-        QuestMaster::purgeShared();
+        testsupport::resetProcessState();
     }
     void TearDown() override {
-        QuestMaster::purgeShared();
+        testsupport::resetProcessState();
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         harness.reset();
     }

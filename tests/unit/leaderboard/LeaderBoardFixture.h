@@ -14,16 +14,16 @@
 #include "engine/net/HttpClient.h"
 #include "support/leaderboard_server/LeaderBoardServer.h"
 #include "support/leaderboard_server/MainLoop.h"
+#include "support/ProcessState.h"
 
 class LeaderBoardTest : public ::testing::Test {
 protected:
     static constexpr const char* kWord = "QwErTy";
 
     void SetUp() override {
+        testsupport::resetProcessState();
         host = std::make_shared<engine::ScriptedHost>();
         engine::setHostBackend(host);
-        ZelkSDK::reset();
-        zelk::resetLeaderBoardState();
         ASSERT_TRUE(server.start());
         zelk::LeaderBoardSettings s;
         s.baseUrl = server.baseUrl();
@@ -34,10 +34,7 @@ protected:
 
     void TearDown() override {
         queue.runQueued();
-        ZelkSDK::reset();
-        zelk::resetLeaderBoardState();
-        zelk::LeaderBoard::clearSettings();
-        engine::setHostBackend(nullptr);
+        testsupport::resetProcessState();
     }
 
     // Host methods answered with nothing (void methods that exist).

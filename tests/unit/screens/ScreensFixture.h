@@ -20,6 +20,7 @@
 #include "state/MusicHelper.h"
 #include "state/uiData.h"
 #include "support/Harness.h"
+#include "support/ProcessState.h"
 
 namespace screenstest {
 
@@ -30,6 +31,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testsupport::Harness>();
+        testsupport::resetProcessState();
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         glue::testing::setWritableDir(harness->writableDir());
         engine::FileUtils::getInstance()->addSearchPath("res", false);
@@ -42,12 +44,6 @@ protected:
             return std::optional<engine::HostValue>(bools.count(k) ? bools[k] : false);
         });
         host->answer("getConfig", "(I)Ljava/lang/String;", std::string("pb_"));
-        ZelkSDK::reset();
-        FlowSelector::shared()->clear();
-        puzzle::resetProcessState();
-        MusicHelper::purgeShared();
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
         uiData::getInstance();
         uiData::teachIndex = 4;
         installGameFeatures();
@@ -56,15 +52,8 @@ protected:
     void TearDown() override {
         harness->runScene(nullptr);
         harness->step(2);
-        FlowSelector::shared()->clear();
-        puzzle::resetProcessState();
-        engine::setHostBackend(nullptr);
-        engine::setHostCallbackPoster(nullptr);
-        ZelkSDK::reset();
-        MusicHelper::purgeShared();
+        testsupport::resetProcessState();
         harness.reset();
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
     }
 
     std::vector<std::string> played() const { return MusicHelper::shared()->playedEffects(); }

@@ -21,6 +21,7 @@
 #include "engine/FileUtils.h"
 #include "state/EngineGlue.h"
 #include "support/Harness.h"
+#include "support/ProcessState.h"
 #include "state/uiData.h"
 
 namespace statetest {
@@ -60,15 +61,12 @@ protected:
         harness = std::make_unique<testsupport::Harness>();
         dir = harness->writableDir();
         if (!dir.empty() && dir.back() == '/') dir.pop_back();
+        testsupport::resetProcessState();
         host = std::make_shared<ScriptedHost>();
         engine::setHostBackend(host);
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
     }
     void TearDown() override {
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        engine::setHostBackend(nullptr);
+        testsupport::resetProcessState();
         harness.reset();
     }
 
