@@ -1,9 +1,13 @@
-// Minimal ordered JSON value for writing layout files (keys keep insertion order, so the
-// output is stable and reads in the order a person would write it).
+// An ordered JSON value for building layout files (keys keep insertion order, so the output
+// is stable and reads in the order a person would write it), written by RapidJSON.
 #pragma once
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -56,89 +60,46 @@ class J {
   std::vector<J>& items() { return items_; }
   Kind kind() const { return kind_; }
 
-  std::string dump(int indent = 0) const {
-    std::string out;
-    write(out, indent);
-    out += "\n";
-    return out;
+  // The file text, through RapidJSON's writer: two-space indents, short arrays on one line.
+  std::string dump() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    write(writer);
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
   }
 
  private:
-  static void quote(std::string& out, const std::string& s) {
-    out += '"';
-    for (char c : s) {
-      if (c == '"' || c == '\\') out += '\\';
-      out += c;
-    }
-    out += '"';
-  }
-  bool simple() const {
-    if (kind_ == Arr) {
-      for (auto& i : items_)
-        if (i.kind_ == Arr || i.kind_ == Obj) return false;
-      return true;
-    }
-    return kind_ != Obj;
-  }
-  void write(std::string& out, int ind) const {
-    std::string pad(ind, ' ');
+  template <typename Writer>
+  void write(Writer& w) const {
     switch (kind_) {
-      case Null: out += "null"; break;
-      case Bool: out += b_ ? "true" : "false"; break;
-      case Num: {
-        char buf[32];
-        if (n_ == std::floor(n_) && std::fabs(n_) < 1e9)
-          std::snprintf(buf, sizeof buf, "%d", int(n_));
-        else
+      case Null: w.Null(); break;
+      case Bool: w.Bool(b_); break;
+      case Num:
+        if (n_ == std::floor(n_) && std::fabs(n_) < 1e9) {
+          w.Int(int(n_));
+        } else {
+          // four significant digits are all a layout needs, and keep the files short
+          char buf[32];
           std::snprintf(buf, sizeof buf, "%.4g", n_);
-        out += buf;
+          w.Double(std::strtod(buf, nullptr));
+        }
         break;
-      }
-      case Str: quote(out, s_); break;
+      case Str: w.String(s_.c_str(), static_cast<rapidjson::SizeType>(s_.size())); break;
       case Arr:
-        if (simple()) {
-          out += "[";
-          for (size_t i = 0; i < items_.size(); ++i) {
-            if (i) out += ", ";
-            items_[i].write(out, ind);
-          }
-          out += "]";
-        } else {
-          out += "[\n";
-          for (size_t i = 0; i < items_.size(); ++i) {
-            out += pad + "  ";
-            items_[i].write(out, ind + 2);
-            out += i + 1 < items_.size() ? ",\n" : "\n";
-          }
-          out += pad + "]";
-        }
+        w.StartArray();
+        for (const J& i : items_) i.write(w);
+        w.EndArray();
         break;
-      case Obj: {
-        bool flat = true;
-        for (auto& kv : fields_)
-          if (!kv.second.simple()) flat = false;
-        if (flat && fields_.size() <= 6) {
-          out += "{ ";
-          for (size_t i = 0; i < fields_.size(); ++i) {
-            if (i) out += ", ";
-            quote(out, fields_[i].first);
-            out += ": ";
-            fields_[i].second.write(out, ind);
-          }
-          out += " }";
-        } else {
-          out += "{\n";
-          for (size_t i = 0; i < fields_.size(); ++i) {
-            out += pad + "  ";
-            quote(out, fields_[i].first);
-            out += ": ";
-            fields_[i].second.write(out, ind + 2);
-            out += i + 1 < fields_.size() ? ",\n" : "\n";
-          }
-          out += pad + "}";
+      case Obj:
+        w.StartObject();
+        for (const auto& [k, v] : fields_) {
+          w.Key(k.c_str(), static_cast<rapidjson::SizeType>(k.size()));
+          v.write(w);
         }
+        w.EndObject();
         break;
-      }
     }
   }
 
