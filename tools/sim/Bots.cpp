@@ -45,23 +45,16 @@ struct Search {
         return rows ? (first ? B::row(0) : B::row(N - 1)) : (first ? B::col(0) : B::col(N - 1));
     }
 
-    // Room for the big shapes: the 3 x 3 square and the bars of five, each way.
-    static int room(Word board) {
-        const Word empty = B::all() & ~board;
-        auto anchorsOfRect = [&](int h, int w) {
-            Word ok = B::rect(0, N - h, 0, N - w) & empty;
-            for (int dr = 0; dr < h; ++dr)
-                for (int dc = 0; dc < w; ++dc) ok &= B::toAnchor(empty, dr * N + dc);
-            return ok;
-        };
-        int score = 0;
-        if (anchorsOfRect(3, 3)) score += 3;
-        if (anchorsOfRect(1, 5)) score += 2;
-        if (anchorsOfRect(5, 1)) score += 2;
-        return score;
+    // Anchors of a full h x w rectangle of empty cells.
+    static Word rectAnchors(Word empty, int h, int w) {
+        Word ok = B::rect(0, N - h, 0, N - w) & empty;
+        for (int dr = 0; dr < h; ++dr)
+            for (int dc = 0; dc < w; ++dc) ok &= B::toAnchor(empty, dr * N + dc);
+        return ok;
     }
 
-    // Higher is better: few isolated holes, smooth edges, room for the big shapes.
+    // Higher is better: many empty cells, few isolated holes, smooth edges, and room for the
+    // shapes that are hardest to place (the 3 x 3 square and the bars of five, each way).
     static int evaluate(Word board) {
         const Word empty = B::all() & ~board;
         const Word up = (board << N) | walls(true, true);
@@ -73,7 +66,11 @@ struct Search {
         const Word horiz = (board ^ (board >> 1)) & ~walls(false, false);
         const Word vert = (board ^ (board >> N)) & ~walls(true, false);
         const int edges = popcount(horiz) + popcount(vert);
-        return 4 * popcount(empty) - 12 * holes - 2 * edges + 10 * room(board);
+        int room = 0;
+        if (!rectAnchors(empty, 3, 3)) room -= 150;
+        if (!rectAnchors(empty, 1, 5)) room -= 80;
+        if (!rectAnchors(empty, 5, 1)) room -= 80;
+        return 10 * popcount(empty) - 30 * holes - 3 * edges + room;
     }
 };
 
@@ -156,7 +153,7 @@ public:
     }
 
 private:
-    static constexpr int kBeam = 6;
+    static constexpr int kBeam = 12;
     static constexpr int kUnplacedPenalty = 100000;
 
     template <int N>
