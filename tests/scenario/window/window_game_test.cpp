@@ -291,4 +291,18 @@ TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
     EXPECT_NE(readAll(dir + "headless.log").find("rewarded video 1 requested"), std::string::npos);
 }
 
+TEST_F(WindowGame, BackOnTheHomeScreenClosesTheWindowAndSaves) {
+    auto game = startWindow(gameArgs(freshData("data"), dir + "back.json"), dir + "back.log");
+    WindowPlace w = waitForWindow(*game);
+    ASSERT_NE(w.id, 0u) << readAll(dir + "back.log");
+    ASSERT_TRUE(showsOnScreen(w, headlessHome(w)));
+    // the key goes to the window under the pointer (no window manager gives focus)
+    ASSERT_TRUE(x->xdotool("mousemove " + at(w, 360, 1100) + " key Escape"));
+    EXPECT_EQ(game->wait(60), 0) << "the window closes by itself: " << readAll(dir + "back.log");
+    const std::string log = readAll(dir + "back.log");
+    EXPECT_NE(log.find("the game asks to quit"), std::string::npos) << log;
+    EXPECT_NE(log.find("========>EnterBack"), std::string::npos) << log;
+    EXPECT_STREQ(load(dir + "back.json")["scene"].GetString(), "LayerHome");
+}
+
 }  // namespace

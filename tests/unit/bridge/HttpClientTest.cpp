@@ -51,6 +51,21 @@ protected:
         return r;
     }
 
+    // Three requests with a minute's time-out to a server that never answers; true once the
+    // first is in progress (the others queued behind it).
+    bool postToASilentServer(HttpClient& client, int& callbacks) {
+        server.setReply("/User/myid", LeaderBoardServer::Reply::Silent);
+        for (int i = 0; i < 3; ++i) {
+            HttpRequest req;
+            req.url = server.baseUrl() + "/User/myid";
+            req.timeoutMs = 60000;
+            client.post(req, [&callbacks](const HttpResponse&) { ++callbacks; });
+        }
+        for (int i = 0; i < 500 && server.received().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !server.received().empty();
+    }
+
     testsupport::TestMainQueue queue;
     LeaderBoardServer server{"abcdef"};
 };
@@ -104,37 +119,19 @@ TEST_F(HttpClientTest, FailuresComeBackAsErrors) {
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientAbortsAndDropsPendingWork) {
-    server.setReply("/User/myid", LeaderBoardServer::Reply::Silent);
     int callbacks = 0;
     {
         HttpClient client(queue.poster());
-        for (int i = 0; i < 3; ++i) {
-            HttpRequest req;
-            req.url = server.baseUrl() + "/User/myid";
-            req.timeoutMs = 60000;
-            client.post(req, [&](const HttpResponse&) { ++callbacks; });
-        }
-        for (int i = 0; i < 500 && server.received().empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_FALSE(server.received().empty());
+        ASSERT_TRUE(postToASilentServer(client, callbacks));
     }  // must return promptly, not after the minute-long time-out
     queue.runPending();
     EXPECT_EQ(callbacks, 0);
 }
 
 TEST_F(HttpClientTest, CancellingAbortsAndDropsPendingWorkAndTheClientGoesOn) {
-    server.setReply("/User/myid", LeaderBoardServer::Reply::Silent);
     HttpClient client(queue.poster());
     int callbacks = 0;
-    for (int i = 0; i < 3; ++i) {
-        HttpRequest req;
-        req.url = server.baseUrl() + "/User/myid";
-        req.timeoutMs = 60000;
-        client.post(req, [&](const HttpResponse&) { ++callbacks; });
-    }
-    for (int i = 0; i < 500 && server.received().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_FALSE(server.received().empty());
+    ASSERT_TRUE(postToASilentServer(client, callbacks));
     const auto start = std::chrono::steady_clock::now();
     client.cancelAll();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
