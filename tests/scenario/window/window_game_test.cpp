@@ -159,30 +159,57 @@ protected:
                                              << " % of pixels far off";
     }
 
-    // Waits until the window's picture holds still (a scene opened, an animation ended) and,
-    // when `unlike` is given, no longer shows that. A slow machine only makes it wait longer.
-    ::testing::AssertionResult settles(const WindowPlace& w, const engine::Image* unlike = nullptr,
-                                       double seconds = 90) {
-        Screenshot before = x->grab();
+    // The tray's band of the window (design points 140 to 350 up, the whole width) as RGBA rows.
+    struct Band {
+        int top = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    Band trayBand(const WindowPlace& w, const uint8_t* pixels, int stride, int channels, int left, int top) const {
+        Band b;
+        b.top = onScreen(w, 0, 350).second - w.y;
+        b.height = onScreen(w, 0, 140).second - w.y - b.top;
+        for (int y = 0; y < b.height; ++y)
+            for (int i = 0; i < w.width; ++i) {
+                const uint8_t* p = pixels + (static_cast<size_t>(top + b.top + y) * stride + left + i) * channels;
+                b.rgba.insert(b.rgba.end(), {p[0], p[1], p[2], 255});
+            }
+        return b;
+    }
+    Band trayBand(const WindowPlace& w, const Screenshot& s) const {
+        return trayBand(w, s.rgb.data(), s.width, 3, w.x, w.y);
+    }
+
+    // Waits until the tray holds still (dealt, or a piece gone from it) and, when `unlike` is
+    // given, no longer shows what it shows there. Only the tray: the board's border lights run
+    // on a while after a round opens, far longer on a slow machine.
+    ::testing::AssertionResult traySettles(const WindowPlace& w, const engine::Image* unlike = nullptr,
+                                           double seconds = 120) {
+        Band other;
+        if (unlike) other = trayBand(w, unlike->pixels.data(), unlike->width, 4, 0, 0);
+        Band before = trayBand(w, x->grab());
+        wintest::Difference lastMove;
         int stillLooks = 0;  // in a row: a slow machine may show one frame for a while mid-animation
         for (double end = now() + seconds; now() < end;) {
             sleepFor(0.4);
-            Screenshot after = x->grab();
-            std::vector<uint8_t> rgba(static_cast<size_t>(w.width) * w.height * 4);
-            for (int y = 0; y < w.height; ++y)
-                for (int i = 0; i < w.width; ++i) {
-                    const uint8_t* p = before.at(w.x + i, w.y + y);
-                    std::copy(p, p + 3, &rgba[(static_cast<size_t>(y) * w.width + i) * 4]);
-                }
-            const wintest::Difference moved = wintest::compare(after, w.x, w.y, rgba, w.width, w.height);
-            const bool still = moved.mean < 0.5 && moved.farShare < 0.002;
+            const Screenshot screen = x->grab();
+            Band after = trayBand(w, screen);
+            lastMove = wintest::compare(screen, w.x, w.y + after.top, before.rgba, w.width, after.height);
+            const bool still = lastMove.mean < 0.5 && lastMove.farShare < 0.002;
             const bool elsewhere =
-                !unlike || wintest::compare(after, w.x, w.y, unlike->pixels, unlike->width, unlike->height).farShare > 0.05;
+                !unlike || wintest::compare(screen, w.x, w.y + after.top, other.rgba, w.width, after.height).farShare > 0.05;
             stillLooks = still && elsewhere ? stillLooks + 1 : 0;
             if (stillLooks == 3) return ::testing::AssertionSuccess();
             before = std::move(after);
         }
-        return ::testing::AssertionFailure() << "the window never held still";
+        // what it showed last, for a look at what kept moving
+        const Screenshot screen = x->grab();
+        const std::string shot = "/tmp/polyblock-unsettled-" + std::to_string(getpid()) + ".png";
+        std::vector<uint8_t> rgba;
+        for (size_t i = 0; i < screen.rgb.size(); i += 3)
+            rgba.insert(rgba.end(), {screen.rgb[i], screen.rgb[i + 1], screen.rgb[i + 2], 255});
+        engine::writePng(shot, screen.width, screen.height, rgba);
+        return ::testing::AssertionFailure() << "the tray never held still (last change: mean " << lastMove.mean << ", "
+                                             << lastMove.farShare * 100 << " % far off; screen in " << shot << ")";
     }
 
     static rapidjson::Document load(const std::string& path) {
@@ -220,9 +247,9 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
     ASSERT_TRUE(showsOnScreen(w, home)) << "the home screen never showed in the window";
 
     ASSERT_TRUE(tap(w, 360, 570));  // Play
-    ASSERT_TRUE(settles(w, &home));  // the round opens and deals
+    ASSERT_TRUE(traySettles(w, &home));  // the round opens and deals
     ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
-    ASSERT_TRUE(settles(w));
+    ASSERT_TRUE(traySettles(w));
     x->close(w);
     ASSERT_EQ(game->wait(60), 0) << readAll(dir + "window1.log");
 
@@ -239,7 +266,7 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
     ASSERT_NE(w.id, 0u) << readAll(dir + "window2.log");
     ASSERT_TRUE(showsOnScreen(w, home));
     ASSERT_TRUE(tap(w, 360, 570));
-    ASSERT_TRUE(settles(w, &home));
+    ASSERT_TRUE(traySettles(w, &home));
     x->close(w);
     ASSERT_EQ(game->wait(60), 0) << readAll(dir + "window2.log");
     const rapidjson::Document second = load(restored);
@@ -269,7 +296,7 @@ TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
     const engine::Image home = headlessHome(w);
     ASSERT_TRUE(showsOnScreen(w, home));
     ASSERT_TRUE(tap(w, 360, 570));  // Play
-    ASSERT_TRUE(settles(w, &home));
+    ASSERT_TRUE(traySettles(w, &home));
     ASSERT_TRUE(tap(w, 632, 72));  // Refresh, with none left
     for (double end = now() + 30; now() < end && readAll(dir + "quit.log").find("video 1 requested") == std::string::npos;)
         sleepFor(0.1);
