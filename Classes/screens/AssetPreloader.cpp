@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
 
 #include "engine/FileUtils.h"
 #include "engine/RefPtr.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/Image.h"
+#include "engine/render/SheetPacker.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -48,12 +53,41 @@ AssetPreloader AssetPreloader::forGameAssets() {
             engine::RefPtr<engine::SkeletonAnimation> keep(engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f));
         });
     }
-    // decoded and sent to GL, so that no first frame of a scene uploads them
+    // the interface pictures go onto sheets, each layout's together, so that a screen batches
+    auto packer = std::make_shared<engine::SheetPacker>();
+    std::set<std::string> sheeted;
+    auto addToSheet = [&](const std::string& picture) {
+        if (!sheeted.insert(picture).second) return;
+        items.push_back([packer, picture] {
+            engine::Image image;
+            const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(picture);
+            if (!bytes.empty() && image.loadMemory(bytes.data(), bytes.size())) packer->add(picture, std::move(image));
+        });
+    };
+    static const std::regex kSheetPicture("\"(enginegame/(ui|num)/[^\"]+\\.png)\"");
+    for (const std::string& layout : assetFiles("res", {".csb"})) {
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(layout);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kSheetPicture); it != std::sregex_iterator(); ++it)
+            addToSheet((*it)[1].str());
+        items.push_back([packer] { packer->endGroup(); });
+    }
+    for (const char* dir : {"enginegame/ui", "enginegame/num"})
+        for (const std::string& picture : assetFiles(dir, {".png"})) addToSheet(picture);
+    items.push_back([packer] { packer->layOut(); });
+    // one sheet a step; the interface pictures take two of 2048 x 2048
+    for (int page = 0; page < 4; ++page) {
+        items.push_back([packer, page] { packer->makeSheet(page); });
+        items.push_back([packer, page] { packer->uploadSheet(page); });
+    }
+
+    // the other pictures decoded and sent to GL, so that no first frame of a scene uploads them
     for (const char* dir : {"enginegame", "res", "spine"})
-        for (const std::string& picture : assetFiles(dir, {".png", ".jpg"}))
+        for (const std::string& picture : assetFiles(dir, {".png", ".jpg"})) {
+            if (sheeted.count(picture)) continue;
             items.push_back([picture] {
                 if (engine::Texture2D* t = engine::TextureCache::getInstance()->addImage(picture)) t->getName();
             });
+        }
     for (const std::string& sound : assetFiles("sound", {".mp3", ".ogg", ".wav"})) {
         if (std::find(std::begin(kMusic), std::end(kMusic), sound) != std::end(kMusic)) continue;
         items.push_back([sound] {

@@ -1,6 +1,7 @@
 #pragma once
 // Decodes, during the loading screen, what the game will show and play later: every picture of
-// the assets, the skeletons, the sprite sheets and the sound effects. One item at a time, as
+// the assets (the interface pictures packed into sheets, one layout's together), the skeletons
+// and the sound effects. One item at a time, as
 // many as fit in a time budget per frame, so no loading frame stalls and the bar keeps moving;
 // afterwards a scene that opens finds its pictures, skeletons and sounds ready.
 

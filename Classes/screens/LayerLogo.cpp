@@ -135,8 +135,10 @@ void LayerLogo::update(float) {
     const int k = frames_;
     uiData::loadObj(k);
     ++frames_;
-    // the first frame shows the picture; the decoding starts after it
-    const bool decoded = k == 0 ? assetWork().done() : assetWork().step(kPreloadBudgetMs);
+    // the first frame shows the picture and the decoding starts after it; a frame with a
+    // preparation step of its own decodes nothing
+    const bool stepFrame = k == 0 || k == 4 || k == 9;
+    const bool decoded = stepFrame ? assetWork().done() : assetWork().step(kPreloadBudgetMs);
     if (k == 4 || k == 9) {
         loadMainScene();
     } else if (k > 99 && preparationSteps < 3) {
