@@ -14,6 +14,7 @@
 #include "engine/debug/StateReport.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "splice/SpliceFit.h"
 #include "splice/SpliceFrame.h"
 #include "splice/SpliceObjJewel.h"
 #include "splice/SpliceObjMode.h"
@@ -37,10 +38,6 @@ constexpr float kTrayHit = 100.f;  // half the side of the square a tray piece a
 
 // The one splice layer the state dump describes.
 LayerSplice* g_dumped = nullptr;
-
-float pitch() {
-    return kSplicePitch;
-}
 
 SpliceObjJewel* boardCell(int row, int col) {
     if (row < 0 || col < 0 || row >= kBoardSide || col >= kBoardSide) return nullptr;
@@ -142,6 +139,7 @@ bool LayerSplice::init() {
     tipVideo_ = screenui::findNode(tip_, {"Tip_video_ad"});
     tipPropsBg_ = screenui::findNode(tip_, {"Tip_Props_bg"});
     tipCount_ = screenui::findNode(tipPropsBg_, {"AtlasLabel_High_Score"});
+    fitBoard();
 
     updateTipUI();
     screenui::onClick(tip_, [this] { onTipClicked(); });
@@ -164,6 +162,36 @@ bool LayerSplice::init() {
 
 // ---------------------------------------------------------------- level and board
 
+float LayerSplice::boardPitch() const {
+    return kSplicePitch * boardScale_;
+}
+
+void LayerSplice::fitBoard() {
+    engine::Node* panel = screenui::findNode(bg_, {"Sprite_map_title"});
+    engine::Node* score = screenui::findNode(bg_, {"Panel_score"});
+    if (panel == nullptr || score == nullptr || tray_ == nullptr || panel->getParent() == nullptr) return;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 trayTop = tray_->convertToWorldSpace(engine::Vec2(0, tray_->getContentSize().height));
+    const engine::Vec2 scoreBottom = score->convertToWorldSpace(engine::Vec2::ZERO);
+    SpliceBoardSpace space;
+    space.layoutCentre = toPoint(worldAnchor(panel));
+    space.bandBottom = trayTop.y;
+    space.bandTop = scoreBottom.y;
+    space.visibleLeft = director->getVisibleOrigin().x;
+    space.visibleWidth = director->getVisibleSize().width;
+    const SpliceBoardFit fit = spliceFitBoard(space);
+    if (fit.scale == 1.f && fit.centre.x == space.layoutCentre.x && fit.centre.y == space.layoutCentre.y) return;
+    // START_POS is the panel's child, so the board origin follows the panel
+    boardScale_ = fit.scale;
+    panel->setScale(panel->getScale() * fit.scale);
+    panel->setPosition(panel->getParent()->convertToNodeSpace(toVec(fit.centre)));
+}
+
+void LayerSplice::showCell(SpliceObjJewel* cell, int id) const {
+    cell->setIdImmediate(id);
+    cell->getNode()->setScale(boardScale_);
+}
+
 void LayerSplice::resetGame() {
     const auto& levels = uiData::getInstance()->spliceLevels;
     const int index = uiData::spliceLevel;
@@ -183,7 +211,7 @@ void LayerSplice::resetGame() {
 
     engine::Node* start = screenui::findNode(bg_, {"Sprite_map_title", "START_POS"});
     const SpliceGridPos origin =
-        spliceBoardOrigin(toPoint(worldAnchor(start)), curLevel.Width_, curLevel.Height_, pitch());
+        spliceBoardOrigin(toPoint(worldAnchor(start)), curLevel.Width_, curLevel.Height_, boardPitch());
     uiData::engineStarX = origin.x;
     uiData::engineStarY = origin.y;
 
@@ -246,9 +274,9 @@ void LayerSplice::setBg() {
             if (id == kSpliceIdNone) continue;
             SpliceObjJewel* cell = boardCell(r, c);
             if (cell->getNode()->getParent() == nullptr) addChild(cell->getNode());
-            const SplicePoint p = spliceCellCenter(uiData::engineStarX, uiData::engineStarY, pitch(), r, c);
+            const SplicePoint p = spliceCellCenter(uiData::engineStarX, uiData::engineStarY, boardPitch(), r, c);
             cell->setXY(static_cast<int>(p.x), static_cast<int>(p.y));
-            cell->setIdImmediate(id);
+            showCell(cell, id);
         }
     }
     HostBridge::track("round_all_start_today");
@@ -342,7 +370,7 @@ void LayerSplice::pickFromTray(int i) {
     p->stopAllActions();
     p->setPosition(trayPosition(i) + engine::Vec2(0, kLift));
     dragStart = p->getPosition();
-    p->setScale(1.0f);
+    p->setScale(boardScale_);
     p->setJewelsScale(1.0f);
     p->setLocalZOrder(kDragZ);
 }
@@ -355,7 +383,7 @@ void LayerSplice::pickFromBoard(int i) {
     p->stopAllActions();
     p->setPosition(p->getPosition() + engine::Vec2(0, kLift));
     dragStart = p->getPosition();
-    p->setScale(1.0f);
+    p->setScale(boardScale_);
     p->setJewelsScale(1.0f);
     p->setLocalZOrder(kDragZ);
 }
@@ -388,7 +416,7 @@ bool LayerSplice::checkIsIn() {
     SpliceObjMode* p = piece(selIndex);
     if (p == nullptr) return false;
     const SpliceDrop drop = round_.drop(selIndex, toPoint(p->getJewelPosition()), uiData::engineStarX,
-                                        uiData::engineStarY, pitch());
+                                        uiData::engineStarY, boardPitch());
     placeRow = drop.row;
     placeCol = drop.col;
     return drop.accepted;
@@ -409,7 +437,7 @@ void LayerSplice::dropSelected() {
     p->placeRow = placeRow;
     p->placeCol = placeCol;
     const SpliceCellOffset first = p->shapeCells().empty() ? SpliceCellOffset{} : p->shapeCells().front();
-    const SplicePoint target = spliceCellCenter(uiData::engineStarX, uiData::engineStarY, pitch(),
+    const SplicePoint target = spliceCellCenter(uiData::engineStarX, uiData::engineStarY, boardPitch(),
                                                 placeRow + first.row, placeCol + first.col);
     const engine::Vec2 delta = toVec(target) - p->getJewelPosition();
     p->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, delta),
@@ -425,7 +453,7 @@ void LayerSplice::showPieceCells(int i) {
         const int r = state.placeRow + cell.row;
         const int c = state.placeCol + cell.col;
         if (!round_.board().inside(r, c)) return;
-        if (SpliceObjJewel* jewel = existingBoardCell(r, c)) jewel->setIdImmediate(round_.board().id(r, c));
+        if (SpliceObjJewel* jewel = existingBoardCell(r, c)) showCell(jewel, round_.board().id(r, c));
     }
 }
 

@@ -23,6 +23,7 @@ namespace ui {
 class Widget;
 }
 }  // namespace engine
+class SpliceObjJewel;
 class SpliceObjMode;
 
 class LayerSplice : public LayerBase {
@@ -79,6 +80,9 @@ public:
     bool isDragging() const { return dragging; }
     engine::Node* tipButton() const { return tip_; }
     engine::Node* trayImage() const { return tray_; }
+    // The board's scale on this screen (1 where the layout has room for it) and its cell pitch.
+    float boardScale() const { return boardScale_; }
+    float boardPitch() const;
     engine::Node* successDialog() const;
 
     SpliceLevelData curLevel;
@@ -105,8 +109,13 @@ private:
     void grantVideoTips();
     void onSuccessButton(engine::Node* dialog, bool again);
     void writeState(rapidjson::Value& out, rapidjson::Document::AllocatorType& alloc) const;
+    // Shrinks and moves the board panel when the screen has no room for the largest board.
+    void fitBoard();
+    // Shows `id` on a board cell at the board's scale.
+    void showCell(SpliceObjJewel* cell, int id) const;
 
     int tipsInFlight_ = 0;  // rewarded tips still flying to the button
+    float boardScale_ = 1.f;
     engine::Node* bg_ = nullptr;
     engine::Node* tray_ = nullptr;
     engine::Node* levelLabel_ = nullptr;

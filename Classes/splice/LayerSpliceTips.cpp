@@ -59,11 +59,11 @@ bool LayerSplice::showTipMode() {
     ghost->setOpacity(static_cast<unsigned char>(150));
     addChild(ghost, kGhostZ);
     tipModeList[static_cast<std::size_t>(i)] = ghost;
-    ghost->setScale(1.0f);
+    ghost->setScale(boardScale_);
 
     const SpliceCellOffset first = state.cells.front();
     const SplicePoint target =
-        spliceCellCenter(uiData::engineStarX, uiData::engineStarY, kSplicePitch,
+        spliceCellCenter(uiData::engineStarX, uiData::engineStarY, boardPitch(),
                          state.tip->y + first.row, state.tip->x + first.col);
     ghost->setPosition(engine::Vec2(target.x, target.y) - ghost->getJewelPosition());
     ghost->setRotation(-90.f);

@@ -102,8 +102,10 @@ engine::Vec2 SpliceObjMode::getJewelPosition() const {
 }
 
 bool SpliceObjMode::containsPoint(const engine::Vec2& p) const {
-    const float halfW = kSplicePitch / 2;
-    const float halfH = kSplicePitch / 2;
+    // the square of one cell as drawn: a piece on a shrunken board has a smaller pitch
+    const float pitch = convertToWorldSpace(engine::Vec2(kSplicePitch, 0)).distance(convertToWorldSpace(engine::Vec2::ZERO));
+    const float halfW = pitch / 2;
+    const float halfH = pitch / 2;
     for (engine::Node* cell : cells_) {
         const engine::Vec2 c = cell->getParent()->convertToWorldSpace(cell->getPosition());
         if (std::fabs(p.x - c.x) <= halfW && std::fabs(p.y - c.y) <= halfH) return true;

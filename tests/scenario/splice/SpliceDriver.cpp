@@ -29,11 +29,12 @@ SpliceDriver::SpliceDriver(const SpliceDriverOptions& options) {
     testsupport::HarnessOptions harnessOptions;
     harnessOptions.frameSize = engine::Size(static_cast<float>(options.frameWidth),
                                             static_cast<float>(options.frameHeight));
+    harnessOptions.policy = options.policy;
     harness_ = std::make_unique<testsupport::Harness>(harnessOptions);
     if (options.render) {
         view_ = engine::GLViewHeadless::install(options.frameWidth, options.frameHeight);
         if (view_ != nullptr)
-            view_->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
+            view_->setDesignResolutionSize(720, 1280, options.policy);
     }
     engine::FileUtils::getInstance()->addSearchPath("res");
     host_ = std::make_shared<engine::ScriptedHost>();
@@ -76,12 +77,12 @@ LayerSplice* SpliceDriver::layer() const {
 void SpliceDriver::dragPiece(int i, int row, int col, engine::Vec2 offset) {
     LayerSplice* l = layer();
     SpliceObjMode* piece = l->piece(i);
-    const float pitch = kSplicePitch;
+    const float pitch = l->boardPitch();
     const SpliceCellOffset first = piece->shapeCells().front();
     const SplicePoint cell =
         spliceCellCenter(uiData::engineStarX, uiData::engineStarY, pitch, row + first.row, col + first.col);
-    // piece space at scale 1: where the reference cell sits relative to the piece
-    const engine::Vec2 reference = piece->cells().front()->getPosition();
+    // where the reference cell sits relative to the piece once lifted to the board's scale
+    const engine::Vec2 reference = piece->cells().front()->getPosition() * l->boardScale();
     const engine::Vec2 wanted = engine::Vec2(cell.x, cell.y) + offset * pitch - reference;
 
     const bool placed = l->round().pieces()[static_cast<std::size_t>(i)].placed;

@@ -23,6 +23,8 @@ struct SpliceDriverOptions {
     bool smallBoard = false;  // the 8 x 8 variant of the main board is in force
     int frameWidth = 720;     // the device's screen
     int frameHeight = 1280;
+    // how the design is fitted to the screen (the game keeps the whole height from 3:5 on)
+    engine::ResolutionPolicy policy = engine::ResolutionPolicy::FIXED_WIDTH;
 };
 
 class SpliceDriver {

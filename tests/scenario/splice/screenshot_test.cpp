@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "SpliceDriver.h"
 #include "state/Tools.h"
@@ -55,18 +56,26 @@ TEST(SpliceScreenshots, LevelsAndTheSuccessDialog) {
     }
     ASSERT_GE(nine, 0);
     ASSERT_GE(eleven, 0);
-    for (auto [level, name] :
-         {std::pair{small, "splice_small"}, {nine, "splice_9x9"}, {eleven, "splice_11x11"}}) {
-        SpliceDriver game(level, 5, true);
-        if (!game.rendering()) GTEST_SKIP() << "no GL context here";
-        game.settle(0.5f);
-        shoot(game, name);
+    // at 9:16, and at 3:4 keeping the design width: the shortest room the board meets
+    for (auto [w, h, suffix] : {std::tuple{720, 1280, ""}, {1536, 2048, "_1536x2048_width"}}) {
+        const splicetest::SpliceDriverOptions screen{.render = true, .frameWidth = w, .frameHeight = h};
+        for (auto [level, name] :
+             {std::pair{small, "splice_small"}, {nine, "splice_9x9"}, {eleven, "splice_11x11"}}) {
+            splicetest::SpliceDriverOptions options = screen;
+            options.level = level;
+            SpliceDriver game(options);
+            if (!game.rendering()) GTEST_SKIP() << "no GL context here";
+            game.settle(0.5f);
+            shoot(game, name + std::string(suffix));
+        }
+        splicetest::SpliceDriverOptions options = screen;
+        options.level = eleven;
+        SpliceDriver game(options);
+        game.solveFromSolution();
+        game.settle(2.0f);
+        ASSERT_NE(game.layer()->successDialog(), nullptr);
+        shoot(game, "splice_success" + std::string(suffix));
     }
-    SpliceDriver game(small, 5, true);
-    game.solveFromSolution();
-    game.settle(2.0f);
-    ASSERT_NE(game.layer()->successDialog(), nullptr);
-    shoot(game, "splice_success");
 }
 
 // Full trays on both main-board variants and both screen shapes: 9 pieces with the widest

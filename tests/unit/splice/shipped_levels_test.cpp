@@ -1,5 +1,6 @@
 // Every shipped level, played by the rules from its stored solution: each piece is accepted
 // where the solution puts it, the figure ends fully covered, and the rating is three stars.
+// And every figure leaves its grid's outer ring to the frame, which the board's fit relies on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +64,28 @@ TEST(SpliceShippedLevels, EveryStoredSolutionSolvesItsLevelWithThreeStars) {
         EXPECT_EQ(spliceStarNumFor(round.steps(), round.pieceCount()), 3) << "level " << n + 1;
     }
     EXPECT_GT(fixedCellLevels, 0);
+    uiData::destroyInstance();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SpliceShippedLevels, EveryFigureLeavesTheOuterRingOfItsGridToTheFrame) {
+    char tmpl[] = "/tmp/polyblock-splice-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
+    glue::testing::setWritableDir(dir);
+    uiData::destroyInstance();
+    const auto& levels = uiData::getInstance()->spliceLevels;
+    ASSERT_GE(levels.size(), 400u);
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        const SpliceLevelData& level = levels[n];
+        for (int r = 0; r < level.Height_; ++r) {
+            for (int c = 0; c < level.Width_; ++c) {
+                const bool edge = r == 0 || c == 0 || r == level.Height_ - 1 || c == level.Width_ - 1;
+                if (!edge) continue;
+                EXPECT_EQ(level.DataArray_[r][c], 0) << "level " << n + 1 << " cell " << r << "," << c;
+            }
+        }
+    }
     uiData::destroyInstance();
     std::filesystem::remove_all(dir);
 }
