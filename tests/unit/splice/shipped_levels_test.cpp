@@ -24,12 +24,26 @@ std::vector<SpliceShapeCells> shapeTable() {
     return table;
 }
 
-TEST(SpliceShippedLevels, EveryStoredSolutionSolvesItsLevelWithThreeStars) {
-    char tmpl[] = "/tmp/polyblock-splice-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-    glue::testing::setWritableDir(dir);
-    uiData::destroyInstance();
+// The shipped data files, with a writable directory of the test's own.
+class SpliceShippedLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/polyblock-splice-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
+        glue::testing::setWritableDir(dir_);
+        uiData::destroyInstance();
+    }
+    void TearDown() override {
+        uiData::destroyInstance();
+        std::filesystem::remove_all(dir_);
+    }
+
+private:
+    std::string dir_;
+};
+
+TEST_F(SpliceShippedLevels, EveryStoredSolutionSolvesItsLevelWithThreeStars) {
     const auto& levels = uiData::getInstance()->spliceLevels;
     ASSERT_GE(levels.size(), 400u);
     const auto shapes = shapeTable();
@@ -64,16 +78,9 @@ TEST(SpliceShippedLevels, EveryStoredSolutionSolvesItsLevelWithThreeStars) {
         EXPECT_EQ(spliceStarNumFor(round.steps(), round.pieceCount()), 3) << "level " << n + 1;
     }
     EXPECT_GT(fixedCellLevels, 0);
-    uiData::destroyInstance();
-    std::filesystem::remove_all(dir);
 }
 
-TEST(SpliceShippedLevels, EveryFigureLeavesTheOuterRingOfItsGridToTheFrame) {
-    char tmpl[] = "/tmp/polyblock-splice-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-    glue::testing::setWritableDir(dir);
-    uiData::destroyInstance();
+TEST_F(SpliceShippedLevels, EveryFigureLeavesTheOuterRingOfItsGridToTheFrame) {
     const auto& levels = uiData::getInstance()->spliceLevels;
     ASSERT_GE(levels.size(), 400u);
     for (std::size_t n = 0; n < levels.size(); ++n) {
@@ -86,8 +93,6 @@ TEST(SpliceShippedLevels, EveryFigureLeavesTheOuterRingOfItsGridToTheFrame) {
             }
         }
     }
-    uiData::destroyInstance();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
