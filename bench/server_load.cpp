@@ -220,6 +220,8 @@ BENCHMARK(BM_ServerLoad)
     ->Args({0, 1, 32, 1})
     ->Args({1, 1, 32, 0})
     ->Args({1, 2, 32, 0})
+    ->Args({1, 1, 32, 1})
+    ->Args({1, 2, 32, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -31,6 +31,9 @@ bool HttpsServer::start(std::string* error) {
         http_.reset();
         return false;
     }
+    // The game's client opens a new connection for every request and never resumes a session:
+    // tickets it would throw away are work saved.
+    SSL_CTX_set_num_tickets(http_->ssl_context(), 0);
     const int threads = settings_.threads < 1 ? 1 : settings_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_->set_payload_max_length(settings_.maxBodyBytes);
