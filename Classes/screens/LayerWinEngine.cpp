@@ -42,7 +42,13 @@ LayerWinEngine::LayerWinEngine() {
     result_rules::recordTopScore(uiData::scoreTop, uiData::highScore);
 }
 
-LayerWinEngine::~LayerWinEngine() = default;
+// The queued rate dialog works on this layer: it must not run once the layer is gone.
+LayerWinEngine::~LayerWinEngine() { FlowSelector::shared()->dropSteps(this); }
+
+void LayerWinEngine::onExit() {
+    FlowSelector::shared()->dropSteps(this);
+    LayerBase::onExit();
+}
 
 bool LayerWinEngine::init() {
     if (!LayerBase::init()) return false;
@@ -103,7 +109,7 @@ bool LayerWinEngine::init() {
 }
 
 void LayerWinEngine::next(bool rate) {
-    if (rate) FlowSelector::shared()->append([this] { showLayerRate(true); });
+    if (rate) FlowSelector::shared()->append([this] { showLayerRate(true); }, this);
     scheduleUpdate();
 }
 

@@ -23,6 +23,7 @@ public:
     bool init() override;
     const char* getTypeName() const override { return "LayerWinEngine"; }
     void update(float dt) override;
+    void onExit() override;
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
     void menuItemsCallback(engine::Ref* sender, TouchType type) override;
 

@@ -2,6 +2,7 @@
 // screen and playing again; pausing to the home screen and coming back to the saved round.
 
 #include "../puzzle/PuzzleFixture.h"
+#include "app/FlowSelector.h"
 #include "app/GameApp.h"
 #include "screens/LayerBase.h"
 #include "screens/LayerHome.h"
@@ -112,6 +113,38 @@ TEST_F(ScreenFlow, PauseToHomeAndBackKeepsTheRound) {
     EXPECT_EQ(uiData::curScore, score);
     EXPECT_EQ(boardIds(), board);
     EXPECT_EQ(trayShapes(), tray);
+}
+
+// The result screen queues the rate dialog for the end of its count-up; a player who leaves
+// before then must not have that step run later over a screen that is gone.
+TEST_F(ScreenFlow, RateStepOfALeftResultScreenNeverRuns) {
+    launchToHome();
+    LayerWinEngine::needRate();  // the day's first round is over: this one asks for a rating
+    playFromHome();
+    playUntilGameOver();
+    ASSERT_TRUE(harness->stepUntil([] { return resultScreen() != nullptr; }, 900));
+    ASSERT_EQ(FlowSelector::shared()->size(), 1u);  // the rate dialog waits for the count-up
+    ASSERT_LT(resultScreen()->shownScore(), uiData::curScore);
+
+    harness->backKey();  // play again before the count ends
+    harness->step();
+    ASSERT_EQ(resultScreen(), nullptr);
+    EXPECT_EQ(FlowSelector::shared()->size(), 0u);
+
+    // to the home screen through the pause dialog, and into a new main scene
+    if (!dynamic_cast<LayerPauseGame*>(layer->getChildByTag(kPopupTag))) {
+        harness->backKey();
+        harness->step();
+    }
+    harness->stepSeconds(0.6f);
+    ASSERT_NE(dynamic_cast<LayerPauseGame*>(layer->getChildByTag(kPopupTag)), nullptr);
+    tapNode(harness->find("Sprite_8/Pause_Home"));
+    harness->step();
+    ASSERT_NE(top<LayerHome>(), nullptr);
+    playFromHome();
+    harness->stepSeconds(1.0f);
+    EXPECT_EQ(harness->find("Layer_rate"), nullptr);
+    EXPECT_FALSE(layer->isGameOver);
 }
 
 }  // namespace

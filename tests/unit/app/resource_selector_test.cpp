@@ -167,3 +167,18 @@ TEST(Flow, AStepThatFinishesAtOnceHandsOverToTheNext) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(FlowSelector::shared(), FlowSelector::shared());
 }
+
+TEST(Flow, DroppingAScreensStepsKeepsTheOthersInOrder) {
+    FlowSelector flow;
+    int screenA = 0, screenB = 0;
+    std::vector<int> ran;
+    flow.append([&] { ran.push_back(1); }, &screenA);
+    flow.append([&] { ran.push_back(2); });
+    flow.append([&] { ran.push_back(3); }, &screenB);
+    flow.append([&] { ran.push_back(4); }, &screenA);
+    EXPECT_EQ(flow.dropSteps(&screenA), 2u);
+    EXPECT_EQ(flow.dropSteps(&screenA), 0u);
+    EXPECT_EQ(flow.dropSteps(nullptr), 0u);  // steps of no screen stay
+    for (int i = 0; i < 3; ++i) flow.next();
+    EXPECT_EQ(ran, (std::vector<int>{2, 3}));
+}
