@@ -21,6 +21,11 @@ GLViewSDL* GLViewSDL::create(const std::string& title, int windowWidth, int wind
         log("window: SDL video unavailable: %s", SDL_GetError());
         return nullptr;
     }
+    // The GL driver stays loaded for the whole process: SDL would unload it with the last window,
+    // so a window opened again would load it anew, and the driver's own allocations would be
+    // left unreachable (reported as leaks) once its code is gone.
+    static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverPinned;
     const GLContextAttrs attrs = GLView::getGLContextAttrs();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
