@@ -156,8 +156,11 @@ void LayerWinEngine::menuItemsCallback(Ref* sender, TouchType type) {
     }
 }
 
-void LayerWinEngine::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::KEY_BACK) showHomeScene();
+void LayerWinEngine::onKeyReleased(KeyCode key, Event* event) {
+    if (key != KeyCode::KEY_BACK) return;
+    // The main scene under this layer would take the same key for its pause dialog.
+    if (event) event->stopPropagation();
+    showHomeScene();
 }
 
 void LayerWinEngine::showHomeScene() {

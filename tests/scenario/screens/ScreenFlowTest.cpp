@@ -89,6 +89,30 @@ TEST_F(ScreenFlow, LaunchHomeRoundResultAndPlayAgain) {
     EXPECT_EQ(pieces, 3);
 }
 
+TEST_F(ScreenFlow, BackOnTheResultScreenStartsAFreshUnpausedRound) {
+    launchToHome();
+    playFromHome();
+    playUntilGameOver();
+    ASSERT_TRUE(layer->isGameOver);
+    ASSERT_TRUE(harness->stepUntil([] { return resultScreen() != nullptr; }, 900));
+    harness->stepSeconds(3.0f);  // counted up, the buttons in
+    host->clearCalls();
+    harness->backKey();
+    harness->step();
+    EXPECT_EQ(resultScreen(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(kPopupTag), nullptr);  // no pause dialog over the new round
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_TRUE(host->callsTo("pauseGame").empty());
+    settle();
+    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_EQ(uiData::curScore, 0);
+    EXPECT_EQ(trayCount(), 3);
+    int s, r, c;  // and it plays
+    ASSERT_TRUE(firstFit(s, r, c));
+    dragTo(s, r, c);
+    EXPECT_GT(uiData::curScore, 0);
+}
+
 TEST_F(ScreenFlow, PauseToHomeAndBackKeepsTheRound) {
     launchToHome();
     playFromHome();
