@@ -28,6 +28,7 @@ Node* praiseSkeleton() {
     if (!tried) {
         tried = true;
         praise = services::makeSkeleton("spine/good/good_e.json", "spine/good/good_e.atlas", 1.0f);
+        if (praise) praise->setName("praise");
     }
     return praise.get();
 }

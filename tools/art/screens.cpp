@@ -162,7 +162,8 @@ void makeScreens(Ctx& c) {
       {"text_rate_sub", "Tap a star to tell us how we are doing", 23},
       {"text_update_sub", "A fresh version is waiting in the store.", 23},
       {"text_revive_sub", "Watch a short video to keep playing", 25},
-      {"text_teach", "Fill a whole row or column to clear it!", 30},
+      {"text_teach", "Fill a whole row or column to clear it!", 26},
+      {"text_teach_spin", "Press Spin, turn the piece, place it!", 26},
       {"text_teach_drag", "Drag the piece into the gap", 30},
       {"text_quest", "Collect diamonds to unlock special pieces", 22},
   };

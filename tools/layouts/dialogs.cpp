@@ -68,11 +68,14 @@ void makeDialogs(Out& o) {
     N root = screenRoot("Layer_Teach1");
     N panel = N("Panel", "Panel_1").size(720, 1280);
     fillCorner(panel);
+    // The instructions of step 0 and step 1; the game shows the one of its step.
     panel.add(image("tip_panel", "enginegame/ui/dialog_teach.png", 360, 1170)
                   .layout({{"top", 12}, {"hCenter", 0}})
-                  .add(image("text_teach", "enginegame/ui/text_teach.png", 320, 108)));
+                  .add(image("text_teach", "enginegame/ui/text_teach.png", 320, 108))
+                  .add(image("text_teach_spin", "enginegame/ui/text_teach_spin.png", 320, 108).hidden()));
     panel.add(image("Sprite_3", "enginegame/ui/text_teach_drag.png", 200, 1010).layout({{"top", 246}, {"left", 24}}));
-    panel.add(button("Button_1", "enginegame/ui/btn_skip.png", 600, 970).layout({{"right", 24}, {"top", 226}}));
+    // Kept over the board's right side (not the screen's edge), which is narrower than a tablet.
+    panel.add(button("Button_1", "enginegame/ui/btn_skip.png", 600, 970).layout({{"hCenter", 226}, {"top", 226}}));
     root.add(panel);
     o.write("Layer_Teach1.csb", layoutFile(root));
   }

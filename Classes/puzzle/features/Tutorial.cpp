@@ -6,6 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/RefPtr.h"
+#include "engine/Scene.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/LayerColor.h"
@@ -37,7 +38,7 @@ namespace {
 constexpr int kMaskZ = 1007;
 constexpr int kBoxZ = 1007;
 constexpr int kHandZ = 2000;
-constexpr int kStep0LayerZ = 1007;
+constexpr int kStep0LayerZ = kMaskZ + 1;  // over the mask, so its instruction reads
 constexpr int kStep1LayerZ = 2000;
 constexpr int kStep0Tag = 1001;
 constexpr int kStep1Tag = 1002;
@@ -102,7 +103,16 @@ Node* skipButton(Node* stepLayer) {
     return panel ? panel->getChildByName("Button_1") : nullptr;
 }
 
-void addStepLayer(LayerMain* layer, int z, int tag, void (*skip)(LayerMain*)) {
+// Each step's layer shows its own instruction of the two the layout holds.
+void showInstruction(Node* stepLayer, int step) {
+    Node* panel = stepLayer->getChildByName("Panel_1");
+    Node* box = panel ? panel->getChildByName("tip_panel") : nullptr;
+    if (!box) return;
+    if (Node* text = box->getChildByName("text_teach")) text->setVisible(step == 0);
+    if (Node* text = box->getChildByName("text_teach_spin")) text->setVisible(step == 1);
+}
+
+void addStepLayer(LayerMain* layer, int z, int tag, int step, void (*skip)(LayerMain*)) {
     Node* node = services::loadLayout("Layer_Teach1.csb");
     if (!node) node = Node::create();
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -112,6 +122,7 @@ void addStepLayer(LayerMain* layer, int z, int tag, void (*skip)(LayerMain*)) {
     node->setPosition(Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2));
     if (Node* panel = node->getChildByName("Panel_1"))
         if (Node* hint = panel->getChildByName("Sprite_3")) hint->setVisible(false);
+    showInstruction(node, step);
     if (auto* button = dynamic_cast<ui::Widget*>(skipButton(node)))
         button->addClickEventListener([layer, skip](Ref*) {
             services::playEffect("sound/click.mp3");
@@ -224,7 +235,7 @@ void loadTeachBoard(LayerMain* layer, int step) {
 void onTeachSceneStart(LayerMain* layer) {
     if (uiData::teachIndex == 0) {
         services::track("guide_start");
-        addStepLayer(layer, kStep0LayerZ, kStep0Tag, menuJump1Callback);
+        addStepLayer(layer, kStep0LayerZ, kStep0Tag, 0, menuJump1Callback);
         updateTeachMask(layer, 0);
     } else if (uiData::teachIndex == 1) {
         uiData::isEnterNext1 = true;
@@ -329,10 +340,13 @@ void showLayerProcess(LayerMain* layer) {
 
 void addTeach2(LayerMain* layer) {
     layer->removeChildByTag(kStep0Tag);
+    // Step 0's praise would otherwise play on over the new board.
+    if (Scene* scene = layer->getScene())
+        if (Node* praise = scene->getChildByName("praise")) praise->removeFromParent();
     setCells(layer, 1);
     layer->produceMode();
     updateTeachMask(layer, 0);
-    addStepLayer(layer, kStep1LayerZ, kStep1Tag, menuJump2Callback);
+    addStepLayer(layer, kStep1LayerZ, kStep1Tag, 1, menuJump2Callback);
     if (spinCount == 0 && layer->spinButton) giveSpinProp(layer);
 }
 

@@ -1,6 +1,7 @@
 // The two-step tutorial played through touches: the guided drops, the spin and turn of step 1,
 // the end with the daily gift and normal play after it; and both steps skipped.
 #include "FeatureFixture.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "puzzle/features/FeatureState.h"
 #include "state/uiRms.h"
 
@@ -44,6 +45,12 @@ protected:
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) n += layer->cellAt(r, c)->cellId == id;
         return n;
+    }
+
+    void relaunchAtStep0() {
+        relaunch();
+        features::resetTeachObjects();
+        uiData::teachIndex = 0;
     }
 
     void reachStep1() {
@@ -199,6 +206,69 @@ TEST_F(TutorialScene, DuringTheTutorialThePropButtonsAtZeroDoNothing) {
     EXPECT_TRUE(host->callsTo("hasRewardAd").empty());  // not even asked
     EXPECT_TRUE(host->callsTo("showRewardAd").empty());
 }
+
+// The tutorial's screens on a phone (9:16) and a tablet (3:4, the board narrower than the screen).
+class TutorialScreens : public TutorialScene, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            harnessOptions.frameSize = engine::Size(1536, 2048);
+            harnessOptions.policy = engine::ResolutionPolicy::FIXED_HEIGHT;
+        }
+        TutorialScene::SetUp();
+    }
+
+    static engine::Rect worldRect(engine::Node* n) {
+        const engine::Vec2 lo = n->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 hi = n->convertToWorldSpace(engine::Vec2(n->getContentSize().width, n->getContentSize().height));
+        return engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    static bool inside(const engine::Rect& in, const engine::Rect& out, float margin) {
+        return in.getMinX() >= out.getMinX() + margin && in.getMaxX() <= out.getMaxX() - margin &&
+               in.getMinY() >= out.getMinY() + margin && in.getMaxY() <= out.getMaxY() - margin;
+    }
+    // Children of one parent: `a` is drawn after (over) `b`.
+    static bool drawnOver(engine::Node* a, engine::Node* b) {
+        return a->getLocalZOrder() > b->getLocalZOrder() ||
+               (a->getLocalZOrder() == b->getLocalZOrder() && a->getOrderOfArrival() > b->getOrderOfArrival());
+    }
+    engine::Node* instruction(int tag, const char* name) {
+        engine::Node* step = layer->getChildByTag(tag);
+        return step ? testsupport::Harness::find(step, std::string("tip_panel/") + name) : nullptr;
+    }
+    // The step's instruction is shown over the mask, inside its box; SKIP lies on the board.
+    void expectReadable(int tag, const char* shown, const char* hidden) {
+        engine::Node* step = layer->getChildByTag(tag);
+        engine::Node* mask = layer->getChildByName("teach_mask");
+        ASSERT_NE(step, nullptr);
+        ASSERT_NE(mask, nullptr);
+        EXPECT_TRUE(drawnOver(step, mask));
+        engine::Node* text = instruction(tag, shown);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->isVisible());
+        engine::Node* other = instruction(tag, hidden);
+        EXPECT_TRUE(other && !other->isVisible()) << hidden;
+        EXPECT_TRUE(inside(worldRect(text), worldRect(testsupport::Harness::find(step, "tip_panel")), 20)) << shown;
+        engine::Node* skip = skipButton(tag);
+        ASSERT_NE(skip, nullptr);
+        EXPECT_TRUE(inside(worldRect(skip), worldRect(layer->findLayoutNode("Sprite_map_title")), 0));
+    }
+};
+
+TEST_P(TutorialScreens, EachStepShowsItsOwnInstructionReadablyAndSkipOnTheBoard) {
+    ASSERT_TRUE(start());
+    settle();
+    expectReadable(1001, "text_teach", "text_teach_spin");
+
+    relaunchAtStep0();
+    reachStep1();
+    for (engine::Node* n : harness->scene()->getChildren())  // step 0's "GOOD!" went with its board
+        EXPECT_EQ(dynamic_cast<engine::SkeletonAnimation*>(n), nullptr) << n->getName();
+    expectReadable(1002, "text_teach_spin", "text_teach");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, TutorialScreens, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("Tablet") : std::string("Phone"); });
 
 TEST_F(TutorialScene, StateDumpCarriesTheTutorialAndProps) {
     ASSERT_TRUE(start());

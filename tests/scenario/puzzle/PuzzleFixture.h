@@ -31,7 +31,7 @@ constexpr double kStartClock = 1767225600.0;  // 2026-01-01 00:00 UTC
 class PuzzleScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = std::make_unique<testsupport::Harness>();
+        harness = std::make_unique<testsupport::Harness>(harnessOptions);
         testsupport::resetProcessState();
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         glue::testing::setWritableDir(harness->writableDir());
@@ -160,6 +160,7 @@ protected:
         return placements;
     }
 
+    testsupport::HarnessOptions harnessOptions;  // a subclass may set another screen before SetUp
     std::unique_ptr<testsupport::Harness> harness;
     std::shared_ptr<engine::ScriptedHost> host;
     std::map<std::string, bool> bools;
