@@ -17,8 +17,11 @@ N prop(const std::string& name, const std::string& icon, const std::string& disa
 
 N mainScene(bool small) {
   N root = N("Node", small ? "Scene_Main_8x8" : "Scene_Main").size(720, 1280);
-  N bg = N("ProjectNode", "background_change").set("file", "Node_Background_Main.csb").anchor(0.5, 0.5).at(360, 640).size(720, 1280);
-  fillCentred(bg);
+  // The background reaches past every edge by the screen shake's 20 points, so a shaken
+  // screen never shows a bare edge.
+  const double shake = 20;
+  N bg = N("ProjectNode", "background_change").set("file", "Node_Background_Main.csb").anchor(0.5, 0.5).at(360, 640).size(720 + 2 * shake, 1280 + 2 * shake);
+  bg.layout({{"left", -shake}, {"right", -shake}, {"top", -shake}, {"bottom", -shake}, {"stretchWidth", true}, {"stretchHeight", true}});
   root.add(bg);
 
   N score = N("Panel", "Panel_score").size(720, 200).at(0, 1080).layout({{"top", 0}, {"hCenter", 0}});
