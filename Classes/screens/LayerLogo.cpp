@@ -92,9 +92,10 @@ bool LayerLogo::init() {
             title->setPosition(c);
             addChild(title, 100);
         }
+        // The bar's track shows how much is left to load.
         if (Sprite* barBg = spriteIfLoadable("enginegame/jewel/loading_bg.png")) {
+            barBg->setName("loading_track");
             barBg->setPosition(Vec2(c.x, 100));
-            barBg->setVisible(false);
             addChild(barBg, 100);
         }
         loadingBar_ = ui::LoadingBar::create("enginegame/jewel/loading_bar.png", 10);

@@ -53,6 +53,24 @@ TEST_F(Loading, BarFillsOverTheFramesAndReturningPlayersGoHome) {
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("enginegame/circle_1.png"), nullptr);
 }
 
+TEST_F(Loading, TheBarRunsOverAVisibleTrack) {
+    LayerLogo* logo = start();
+    ASSERT_NE(logo, nullptr);
+    engine::ui::LoadingBar* bar = logo->loadingBar();
+    ASSERT_NE(bar, nullptr);
+    // the track: a shown picture under the bar, around its whole length
+    engine::Node* track = nullptr;
+    for (Node* child : logo->getChildren()) {
+        if (child == bar || !child->isVisible() || child->getPosition() != bar->getPosition()) continue;
+        if (child->getContentSize().width >= bar->getContentSize().width &&
+            child->getContentSize().height >= bar->getContentSize().height)
+            track = child;
+    }
+    ASSERT_NE(track, nullptr);
+    EXPECT_LE(track->getLocalZOrder(), bar->getLocalZOrder());
+    EXPECT_LT(track->getOrderOfArrival(), bar->getOrderOfArrival());  // drawn first, under the bar
+}
+
 TEST_F(Loading, NewPlayersGoStraightToThePuzzle) {
     uiData::teachIndex = 0;
     start();
