@@ -11,6 +11,7 @@
 #include "puzzle/LayerMain.h"
 #include "puzzle/features/VideoMode.h"
 #include "screens/ScreenUi.h"
+#include "screens/WordNumberRow.h"
 #include "splice/LayerSplice.h"
 #include "state/uiData.h"
 
@@ -47,8 +48,10 @@ bool LayerHome::init() {
 
     auto* play = dynamic_cast<ui::Button*>(root_->getChildByName("Home_Button_Play"));
     auto* splice = dynamic_cast<ui::Button*>(root_->getChildByName("Home_Button_Block_Play"));
-    screenui::setLabelText(screenui::findNode(root_, "Home_Button_Play/Game_Bast/Game_Bast_Score"),
-                          std::to_string(uiData::highScore));
+    Node* bestRow = screenui::findNode(root_, "Home_Button_Play/Game_Bast");
+    Node* bestScore = screenui::findNode(root_, "Home_Button_Play/Game_Bast/Game_Bast_Score");
+    screenui::setLabelText(bestScore, std::to_string(uiData::highScore));
+    screenui::fitWordAndNumber(bestRow, screenui::findNode(root_, "Home_Button_Play/Game_Bast/word_best"), bestScore);
     screenui::setLabelText(screenui::findNode(root_, "Home_Button_Block_Play/Level/Level_Number"),
                           std::to_string(uiData::spliceLevel + 1));
 

@@ -52,9 +52,11 @@ void makeScreens(Out& o) {
     root.add(background("enginegame/bg/bg_stage_0.jpg"));
     root.add(image("logo", "enginegame/LOGO_2.png", 360, 990).layout({{"top", 110}, {"hCenter", 0}}));
     N play = button("Home_Button_Play", "enginegame/ui/home_classic.png", 360, 570).layout({{"hCenter", 0}, {"vCenter", -70}});
-    N best = node("Game_Bast", 300, 66);
-    best.add(image("word_best", "enginegame/ui/word_best.png", -70, 0));
-    best.add(atlas("Game_Bast_Score", kScoreDigits, "0", 40, 0).scale(0.7));
+    // The row under CLASSIC, clear of the play circle: the game centres "BEST" and the score in
+    // it and shrinks a long score to fit beside the word.
+    N best = node("Game_Bast", 290, 66).size(340, 62).anchor(0.5, 0.5);
+    best.add(image("word_best", "enginegame/ui/word_best.png", 56, 31));
+    best.add(atlas("Game_Bast_Score", kScoreDigits, "0", 124, 31).anchor(0, 0.5).scale(0.7));
     play.add(best);
     root.add(play);
     N block = button("Home_Button_Block_Play", "enginegame/ui/home_puzzle.png", 360, 310).layout({{"hCenter", 0}, {"vCenter", -330}});

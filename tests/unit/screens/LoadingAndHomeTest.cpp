@@ -158,4 +158,27 @@ TEST_F(Home, ShowsTheBestAndTheLevelAndStartsTheMainPuzzle) {
     EXPECT_EQ(countPlayed("sound/ready.mp3"), 1);
 }
 
+TEST_F(Home, BestAndItsScoreNeverOverlapUpToTenDigits) {
+    auto worldRect = [](Node* n) {
+        const engine::Vec2 lo = n->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 hi = n->convertToWorldSpace(engine::Vec2(n->getContentSize().width, n->getContentSize().height));
+        return engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
+    for (int score : {0, 1234, 12345, 1234567, 1234567890}) {
+        SCOPED_TRACE(score);
+        uiData::highScore = score;
+        harness->runScene(LayerHome::createScene());
+        harness->step();
+        Node* word = harness->find("Home_Button_Play/Game_Bast/word_best");
+        Node* number = harness->find("Home_Button_Play/Game_Bast/Game_Bast_Score");
+        Node* button = harness->find("Home_Button_Play");
+        ASSERT_TRUE(word && number && button);
+        const engine::Rect w = worldRect(word), n = worldRect(number), b = worldRect(button);
+        EXPECT_GE(n.getMinX(), w.getMaxX() + 4) << "the score runs into BEST";
+        EXPECT_GE(w.getMinX(), b.getMinX() + 40);
+        EXPECT_LE(n.getMaxX(), b.getMaxX() - 120);  // clear of the play circle
+        EXPECT_GE(number->getScale(), 0.4f);        // still readable
+    }
+}
+
 }  // namespace
