@@ -1,5 +1,7 @@
 #include "puzzle/features/PropRules.h"
 
+#include <algorithm>
+
 namespace features {
 
 PropPress propPress(bool gameOver, int count, int teachIndex, const std::function<bool()>& hasVideo) {
@@ -19,6 +21,12 @@ PropButtonLook propButtonLook(int count) {
         look.videoAd = false;
     }
     return look;
+}
+
+float badgeLabelScale(float labelWidth, float badgeWidth) {
+    constexpr float kMargin = 4;  // each side, inside the badge's rim
+    const float room = badgeWidth - 2 * kMargin;
+    return labelWidth > room && labelWidth > 0 ? std::max(0.0f, room) / labelWidth : 1.0f;
 }
 
 bool autoSpinWanted(int spinCount, int teachIndex, const std::array<bool, 3>& present,

@@ -29,6 +29,10 @@ struct PropButtonLook {
 };
 PropButtonLook propButtonLook(int count);
 
+// The count's label keeps its size in the round badge while it fits, and shrinks to fit (up to
+// three digits stay readable).
+float badgeLabelScale(float labelWidth, float badgeWidth);
+
 // Spin mode switches itself on when spin props are held after the tutorial and no tray piece
 // present fits in its current orientation.
 bool autoSpinWanted(int spinCount, int teachIndex, const std::array<bool, 3>& present,

@@ -49,7 +49,10 @@ void showLook(LayerMain* layer, const char* prefix, int count) {
     const PropButtonLook look = propButtonLook(count);
     if (Node* badge = propNode(layer, (p + "_Props_bg").c_str())) {
         badge->setVisible(look.badge);
-        services::setLabelText(badge->getChildByName("AtlasLabel_High_Score"), look.label);
+        if (Node* label = badge->getChildByName("AtlasLabel_High_Score")) {
+            services::setLabelText(label, look.label);
+            label->setScale(badgeLabelScale(label->getContentSize().width, badge->getContentSize().width));
+        }
     }
     if (Node* n = propNode(layer, (p + "_default").c_str())) n->setVisible(look.icon);
     if (Node* n = propNode(layer, (p + "_Disable").c_str())) n->setVisible(look.disabled);

@@ -161,6 +161,34 @@ TEST_F(FeatureScene, PropButtonsAtZeroDoNothingWhileTheRoundIsOver) {
     EXPECT_EQ(refreshCount, 0);
 }
 
+TEST_F(FeatureScene, PropCountsUpToThreeDigitsStayInsideTheirBadges) {
+    auto worldRect = [](engine::Node* n) {
+        const engine::Vec2 lo = n->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 hi = n->convertToWorldSpace(engine::Vec2(n->getContentSize().width, n->getContentSize().height));
+        return engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
+    for (int count : {1, 10, 100, 999}) {
+        SCOPED_TRACE(count);
+        Settings::setInt(SettingsKeys::kCollectedItemCount, count);
+        Settings::setInt(SettingsKeys::kCollectedRefreshCount, count);
+        ASSERT_TRUE(start());
+        settle();
+        for (const char* name : {"Spin_Props_bg", "Refresh_Props_bg"}) {
+            engine::Node* badge = node(name);
+            ASSERT_NE(badge, nullptr);
+            ASSERT_TRUE(badge->isVisible());
+            engine::Node* label = badge->getChildByName("AtlasLabel_High_Score");
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(puzzle::services::labelText(label), std::to_string(count));
+            const engine::Rect l = worldRect(label), b = worldRect(badge);
+            EXPECT_GE(l.getMinX(), b.getMinX() + 3) << name;
+            EXPECT_LE(l.getMaxX(), b.getMaxX() - 3) << name;
+            EXPECT_GE(l.size.height, b.size.height * 0.35f) << name << ": still readable";
+        }
+        endScene();
+    }
+}
+
 TEST_F(FeatureScene, AVideoRefusedChangesNothing) {
     videos(false);
     ASSERT_TRUE(start());
