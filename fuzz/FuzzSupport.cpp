@@ -52,6 +52,13 @@ std::vector<std::string> split(const uint8_t* data, size_t size, size_t maxParts
     return parts;
 }
 
+bool choose(const uint8_t* data, size_t size, int readers, Choice& out) {
+    if (size == 0) return false;
+    out.which = data[0] % readers;
+    out.text.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+    return true;
+}
+
 bool writeFile(const std::string& path, const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -24,9 +24,10 @@ void crossBridge(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::environment();
-    if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    fuzzsupport::Choice choice;
+    if (!fuzzsupport::choose(data, size, 3, choice)) return 0;
+    const std::string& text = choice.text;
+    switch (choice.which) {
         case 0: {
             desktop::HostFile host;
             std::string error;

@@ -8,9 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::environment();
-    if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] % 2 == 0) {
+    fuzzsupport::Choice choice;
+    if (!fuzzsupport::choose(data, size, 2, choice)) return 0;
+    const std::string& text = choice.text;
+    if (choice.which == 0) {
         engine::spine::TextureAtlas atlas;
         atlas.parse(text);
         return 0;

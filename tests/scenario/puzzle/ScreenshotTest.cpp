@@ -1,10 +1,10 @@
 // Headless pictures of the main puzzle: a round in progress, a line preview while a piece is
 // held, and the grey board at game over. Written to build/<preset>/screenshots/ for a look.
 #include <filesystem>
-#include <set>
 
 #include "PuzzleFixture.h"
 #include "engine/render/GLViewHeadless.h"
+#include "support/Golden.h"
 
 namespace puzzletest {
 namespace {
@@ -22,22 +22,11 @@ protected:
         std::filesystem::create_directories(dir);
     }
 
-    // Draws a frame, saves it, and counts the distinct colours inside the board's rectangle.
-    int shoot(const std::string& name) {
+    // Draws a frame, saves it for a look, and compares it with its golden picture.
+    ::testing::AssertionResult shoot(const std::string& name) {
         harness->step();
-        EXPECT_TRUE(view->saveScreenshot(dir + name)) << name;
-        const std::vector<uint8_t> px = view->readPixels();
-        std::set<uint32_t> colours;
-        const float w = uiData::engineSpaceW * uiData::engineCol;
-        const int x0 = uiData::engineStarX - 30, y0 = uiData::engineStarY + 30;  // top-left, y up
-        for (int y = 0; y < static_cast<int>(w); y += 7)
-            for (int x = 0; x < static_cast<int>(w); x += 7) {
-                const int sx = x0 + x, sy = 1280 - (y0 - y);  // rows from the top
-                if (sx < 0 || sx >= 720 || sy < 0 || sy >= 1280) continue;
-                const uint8_t* p = &px[(sy * 720 + sx) * 4];
-                colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
-            }
-        return static_cast<int>(colours.size());
+        EXPECT_TRUE(view->saveScreenshot(dir + name + ".png")) << name;
+        return testsupport::matchesGolden(name, 720, 1280, view->readPixels());
     }
 
     engine::GLViewHeadless* view = nullptr;
@@ -54,13 +43,13 @@ TEST_F(PuzzlePictures, RoundInProgressAndALinePreview) {
     uiData::curScore = 260;
     ASSERT_TRUE(start());
     harness->stepSeconds(0.5f);
-    EXPECT_GT(shoot("puzzle_round.png"), 3);
+    EXPECT_TRUE(shoot("puzzle_round"));
 
     // hold the dot over the gap of row 7: the row shows in the dot's colour
     harness->touchDown(traySlotPos[0]);
     harness->touchMove(dropPoint(0, 7, 6));
     EXPECT_EQ(layer->cellAt(7, 0)->shadowId, tray[0]->colorId);
-    EXPECT_GT(shoot("puzzle_line_preview.png"), 3);
+    EXPECT_TRUE(shoot("puzzle_line_preview"));
     harness->touchUp(dropPoint(0, 7, 6));
 }
 
@@ -76,11 +65,11 @@ TEST_F(PuzzlePictures, GameOverBoardAndTheReviveOffer) {
     ASSERT_TRUE(layer->isGameOver);  // the restored tray fits nowhere
     harness->stepSeconds(1.1f);  // the notice has scaled in
     EXPECT_FALSE(layer->greyOverlays.empty());
-    EXPECT_GT(shoot("puzzle_game_over.png"), 3);
+    EXPECT_TRUE(shoot("puzzle_game_over"));
     harness->stepSeconds(1.2f);  // the notice goes, the revive offer comes over the grey board
     ASSERT_NE(layer->reviveDialog, nullptr);
     harness->stepSeconds(0.3f);
-    shoot("puzzle_revive_offer.png");
+    EXPECT_TRUE(shoot("puzzle_revive_offer"));
 }
 
 }  // namespace

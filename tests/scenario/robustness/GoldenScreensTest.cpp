@@ -1,0 +1,97 @@
+// The main screens as the desktop program draws them, compared with their golden pictures:
+// home (phone and tablet), a round on each board, the pause dialog, the result screen and a
+// splice level.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PlayerSave.h"
+#include "engine/engine.h"
+#include "engine/ui/LayoutLoader.h"
+#include "support/Golden.h"
+#include "support/Harness.h"
+
+namespace {
+
+using robustness::Save;
+
+struct Screen {
+    const char* name;
+    Save save;
+    bool lostRound;  // the saved round cannot go on: it ends on the result screen
+    const char* host;
+    std::string (*script)();
+    int frames;
+};
+
+engine::Vec2 centreOf(const char* layout, const char* path) {
+    engine::Node* root = engine::LayoutLoader::createNode(layout);
+    engine::LayoutLoader::layoutToSize(root, engine::Size(720, 1280));
+    return testsupport::Harness::worldCenter(testsupport::Harness::find(root, path));
+}
+
+std::string tap(int frame, engine::Vec2 p) {
+    std::ostringstream s;
+    s << frame << " down " << p.x << " " << p.y << "\n" << frame + 1 << " up " << p.x << " " << p.y << "\n";
+    return s.str();
+}
+
+std::string none() { return ""; }
+std::string play() { return tap(125, centreOf("Scene_Home.csb", "Home_Button_Play")); }
+std::string pause() { return play() + "200 key back\n"; }
+std::string splice() { return tap(125, centreOf("Scene_Home.csb", "Home_Button_Block_Play")); }
+
+const char* const kPhone = "{\"config\": {\"6\": \"en\"}}";
+const char* const kSmallBoard = "{\"config\": {\"6\": \"en\"}, \"remote\": {\"mode_8x8\": true}}";
+const char* const kTablet = "{\"config\": {\"6\": \"en\", \"4\": \"1536\", \"5\": \"2048\"}}";
+
+const Screen kScreens[] = {
+    {"home", Save::Returning, false, kPhone, none, 140},
+    {"home_tablet", Save::Returning, false, kTablet, none, 140},
+    {"round", Save::RoundInProgress, false, kPhone, play, 200},
+    {"round_8x8", Save::RoundInProgress, false, kSmallBoard, play, 200},
+    {"pause", Save::RoundInProgress, false, kPhone, pause, 240},
+    {"result", Save::RoundInProgress, true, kPhone, play, 560},
+    {"splice", Save::Returning, false, kPhone, splice, 220},
+};
+
+class GoldenScreens : public ::testing::TestWithParam<Screen> {
+protected:
+    void SetUp() override {
+        harness = std::make_unique<testsupport::Harness>();
+        dir = harness->writableDir();
+        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
+        engine::FileUtils::getInstance()->addSearchPath("res", false);
+    }
+    void TearDown() override { harness.reset(); }
+
+    std::unique_ptr<testsupport::Harness> harness;
+    std::string dir;
+};
+
+TEST_P(GoldenScreens, LooksAsItsGolden) {
+    const Screen& s = GetParam();
+    const std::string data = dir + "data/";
+    robustness::writeSave(s.save, std::string(s.host) == kSmallBoard, data, dir, s.lostRound);
+    std::ofstream(dir + "host.json") << s.host;
+    std::ofstream(dir + "input.txt") << s.script();
+    const std::string shot = dir + "shot.png";
+    const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
+                            " --data-dir " + data + " --seed 11 --clock 1767225600 --frames " +
+                            std::to_string(s.frames) + " --host " + dir + "host.json --input " + dir +
+                            "input.txt --screenshot " + shot + " 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    EXPECT_TRUE(testsupport::matchesGolden(std::string("screen_") + s.name, shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+}  // namespace
