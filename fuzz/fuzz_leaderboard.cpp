@@ -60,8 +60,9 @@ private:
                     bodies_.pop_front();
                 }
             }
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            const std::string reply =
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
             for (size_t sent = 0; sent < reply.size();) {
                 const ssize_t n = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0) break;
@@ -82,7 +83,8 @@ private:
         }
         size_t length = 0;
         const size_t at = in.find("Content-Length: ");
-        if (at != std::string::npos && at < headerEnd) length = std::strtoul(in.c_str() + at + 16, nullptr, 10);
+        if (at != std::string::npos && at < headerEnd)
+            length = std::strtoul(in.c_str() + at + 16, nullptr, 10);
         while (in.size() < headerEnd + 4 + length) {
             const ssize_t n = ::recv(c, buf, sizeof buf, 0);
             if (n <= 0) return;

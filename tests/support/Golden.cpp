@@ -27,7 +27,8 @@ engine::Image shrink(int width, int height, const std::vector<uint8_t>& rgba) {
                 int sum = 0;
                 for (int dy = 0; dy < kShrink; ++dy)
                     for (int dx = 0; dx < kShrink; ++dx)
-                        sum += rgba[((static_cast<size_t>(y) * kShrink + dy) * width + x * kShrink + dx) * 4 + c];
+                        sum += rgba[((static_cast<size_t>(y) * kShrink + dy) * width + x * kShrink + dx) * 4 +
+                                    c];
                 out.pixels[(static_cast<size_t>(y) * out.width + x) * 4 + c] =
                     static_cast<uint8_t>(sum / (kShrink * kShrink));
             }
@@ -59,7 +60,8 @@ std::string goldenPath(const std::string& name) {
     const std::string seen = failures + name + ".png";
     const std::string howToUpdate = "; the picture seen is " + seen +
                                     ". If the change is meant, run the test again with "
-                                    "POLYBLOCK_UPDATE_GOLDENS=1 and commit " + golden;
+                                    "POLYBLOCK_UPDATE_GOLDENS=1 and commit " +
+                                    golden;
     engine::Image expected;
     if (!expected.loadFile(golden)) {
         engine::writePng(seen, actual.width, actual.height, actual.pixels);
@@ -67,24 +69,25 @@ std::string goldenPath(const std::string& name) {
     }
     if (expected.width != actual.width || expected.height != actual.height) {
         engine::writePng(seen, actual.width, actual.height, actual.pixels);
-        return ::testing::AssertionFailure() << name << ": " << actual.width << " x " << actual.height
-                                             << " against a golden of " << expected.width << " x "
-                                             << expected.height << howToUpdate;
+        return ::testing::AssertionFailure()
+               << name << ": " << actual.width << " x " << actual.height << " against a golden of "
+               << expected.width << " x " << expected.height << howToUpdate;
     }
     long differing = 0;
     int worst = 0;
     for (size_t i = 0; i < actual.pixels.size(); i += 4) {
         int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(actual.pixels[i + c]) - int(expected.pixels[i + c])));
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(actual.pixels[i + c]) - int(expected.pixels[i + c])));
         worst = std::max(worst, d);
         differing += d > kChannelTolerance;
     }
     const double share = double(differing) / double(actual.width * actual.height);
     if (share > kPixelShare) {
         engine::writePng(seen, actual.width, actual.height, actual.pixels);
-        return ::testing::AssertionFailure() << name << ": " << differing << " of " << actual.width * actual.height
-                                             << " pixels differ from the golden (worst by " << worst << ")"
-                                             << howToUpdate;
+        return ::testing::AssertionFailure()
+               << name << ": " << differing << " of " << actual.width * actual.height
+               << " pixels differ from the golden (worst by " << worst << ")" << howToUpdate;
     }
     return ::testing::AssertionSuccess();
 }

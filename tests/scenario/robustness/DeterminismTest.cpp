@@ -3,7 +3,6 @@
 // here and is taken on purpose.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -45,7 +44,8 @@ protected:
     std::string script() {
         engine::Node* home = engine::LayoutLoader::createNode("Scene_Home.csb");
         engine::LayoutLoader::layoutToSize(home, engine::Size(720, 1280));
-        const engine::Vec2 play = testsupport::Harness::worldCenter(testsupport::Harness::find(home, "Home_Button_Play"));
+        const engine::Vec2 play =
+            testsupport::Harness::worldCenter(testsupport::Harness::find(home, "Home_Button_Play"));
         std::ostringstream s;
         s << "125 down " << play.x << " " << play.y << "\n126 up " << play.x << " " << play.y << "\n";
         const float trayX[] = {110, 360, 610};
@@ -65,14 +65,15 @@ protected:
     // Each run starts from one copy of the same save (writing it draws a random player name).
     Run run() {
         const std::string saved = dir + "saved/", data = dir + "data/";
-        if (!std::filesystem::exists(saved)) robustness::writeSave(robustness::Save::Returning, false, saved, dir);
+        if (!std::filesystem::exists(saved))
+            robustness::writeSave(robustness::Save::Returning, false, saved, dir);
         std::filesystem::remove_all(data);
         std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
         std::ofstream(dir + "input.txt") << script();
-        const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
-                                " --data-dir " + data + " --seed 11 --clock 1767225600 --frames 330 --input " +
-                                dir + "input.txt --state " + dir + "state.json --screenshot " + dir +
-                                "shot.png 2>/dev/null";
+        const std::string cmd =
+            std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR + " --data-dir " +
+            data + " --seed 11 --clock 1767225600 --frames 330 --input " + dir + "input.txt --state " + dir +
+            "state.json --screenshot " + dir + "shot.png 2>/dev/null";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
         return {robustness::readAll(dir + "state.json"), robustness::readAll(dir + "shot.png")};

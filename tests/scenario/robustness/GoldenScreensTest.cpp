@@ -3,7 +3,6 @@
 // splice level.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -42,10 +41,18 @@ std::string tap(int frame, engine::Vec2 p) {
     return s.str();
 }
 
-std::string none() { return ""; }
-std::string play() { return tap(125, centreOf("Scene_Home.csb", "Home_Button_Play")); }
-std::string pause() { return play() + "200 key back\n"; }
-std::string splice() { return tap(125, centreOf("Scene_Home.csb", "Home_Button_Block_Play")); }
+std::string none() {
+    return "";
+}
+std::string play() {
+    return tap(125, centreOf("Scene_Home.csb", "Home_Button_Play"));
+}
+std::string pause() {
+    return play() + "200 key back\n";
+}
+std::string splice() {
+    return tap(125, centreOf("Scene_Home.csb", "Home_Button_Block_Play"));
+}
 
 const char* const kPhone = "{\"config\": {\"6\": \"en\"}}";
 const char* const kSmallBoard = "{\"config\": {\"6\": \"en\"}, \"remote\": {\"mode_8x8\": true}}";
@@ -92,6 +99,8 @@ TEST_P(GoldenScreens, LooksAsItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

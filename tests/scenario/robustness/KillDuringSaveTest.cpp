@@ -3,9 +3,8 @@
 // files must then hold a whole version, old or new, of exactly the size their format gives,
 // and the next launch must read them.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,7 +50,8 @@ int32_t intAt(const std::string& b, size_t off) {
 // "game_data3": the board's cells, 85 bytes of round, the name's length and bytes, 69 bytes.
 ::testing::AssertionResult wholeRound(const std::string& bytes, int cells) {
     const size_t before = 4u * cells + 85;
-    if (bytes.size() < before + 4) return ::testing::AssertionFailure() << "round file of " << bytes.size() << " bytes";
+    if (bytes.size() < before + 4)
+        return ::testing::AssertionFailure() << "round file of " << bytes.size() << " bytes";
     const int32_t name = intAt(bytes, before);
     const size_t expected = before + 4 + (name > 0 ? size_t(name) : 0) + 69;
     if (name < -1 || bytes.size() != expected)
@@ -74,7 +74,8 @@ protected:
     std::string script(std::mt19937& rng) {
         engine::Node* home = engine::LayoutLoader::createNode("Scene_Home.csb");
         engine::LayoutLoader::layoutToSize(home, engine::Size(720, 1280));
-        const engine::Vec2 play = testsupport::Harness::worldCenter(testsupport::Harness::find(home, "Home_Button_Play"));
+        const engine::Vec2 play =
+            testsupport::Harness::worldCenter(testsupport::Harness::find(home, "Home_Button_Play"));
         std::ostringstream s;
         s << "125 down " << play.x << " " << play.y << "\n126 up " << play.x << " " << play.y << "\n";
         std::uniform_real_distribution<float> x(60, 660), y(300, 1000);
@@ -100,7 +101,8 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir + "stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
         EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
@@ -108,9 +110,14 @@ protected:
     }
 
     std::vector<std::string> programArgs(const std::string& data, int frames) {
-        return {POLYBLOCK_PROGRAM, "--headless", "--assets", POLYBLOCK_ASSETS_DIR, "--data-dir", data, "--seed", "5",
-                "--clock", "1767225600", "--frames", std::to_string(frames), "--host", dir + "host.json",
-                "--input", dir + "input.txt"};
+        return {POLYBLOCK_PROGRAM, "--headless",
+                "--assets",        POLYBLOCK_ASSETS_DIR,
+                "--data-dir",      data,
+                "--seed",          "5",
+                "--clock",         "1767225600",
+                "--frames",        std::to_string(frames),
+                "--host",          dir + "host.json",
+                "--input",         dir + "input.txt"};
     }
 
     std::unique_ptr<testsupport::Harness> harness;
@@ -121,7 +128,8 @@ TEST_P(KillDuringSave, FilesStayWholeAndTheNextLaunchReadsThem) {
     const Case c = GetParam();
     const int cells = c.board8x8 ? 64 : 100;
     std::mt19937 rng(static_cast<unsigned>(c.save) * 2 + c.board8x8);
-    std::ofstream(dir + "host.json") << "{\"remote\": {\"mode_8x8\": " << (c.board8x8 ? "true" : "false") << "}}";
+    std::ofstream(dir + "host.json") << "{\"remote\": {\"mode_8x8\": " << (c.board8x8 ? "true" : "false")
+                                     << "}}";
     const std::string data = dir + "data/";
     const std::string profilePath = data + "engine_ui_rms_db", roundPath = data + "game_data3_db";
 
@@ -140,7 +148,8 @@ TEST_P(KillDuringSave, FilesStayWholeAndTheNextLaunchReadsThem) {
         waitpid(pid, &status, 0);
 
         const std::string profile = robustness::readAll(profilePath);
-        EXPECT_EQ(profile.size(), size_t(uiRms::kProfileSize)) << "profile after a kill at " << killAfterMs << " ms";
+        EXPECT_EQ(profile.size(), size_t(uiRms::kProfileSize))
+            << "profile after a kill at " << killAfterMs << " ms";
         EXPECT_TRUE(wholeRound(robustness::readAll(roundPath), cells)) << "kill at " << killAfterMs << " ms";
 
         // The game's own launch reads them: nothing dropped, the player's best kept.
@@ -170,7 +179,8 @@ TEST_P(KillDuringSave, FilesStayWholeAndTheNextLaunchReadsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, KillDuringSave,
                          ::testing::Values(Case{Save::Returning, false}, Case{Save::Returning, true},
-                                           Case{Save::RoundInProgress, false}, Case{Save::RoundInProgress, true}),
+                                           Case{Save::RoundInProgress, false},
+                                           Case{Save::RoundInProgress, true}),
                          caseName);
 
 }  // namespace

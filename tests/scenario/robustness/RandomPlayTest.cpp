@@ -6,7 +6,7 @@
 // with something on the screen the player can still touch.
 
 #include <gtest/gtest.h>
-
+#include <rapidjson/document.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -17,12 +17,10 @@
 #include <set>
 #include <sstream>
 
-#include <rapidjson/document.h>
-
+#include "PlayerSave.h"
 #include "engine/engine.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "PlayerSave.h"
 #include "state/EngineGlueTesting.h"
 #include "support/Harness.h"
 
@@ -30,12 +28,30 @@ namespace {
 
 // Every method the desktop host offers; a run with all of them missing checks this list
 // against the calls it saw.
-const char* const kHostMethods[] = {
-    "closeBanner", "closeNativeBanner", "feedback", "getConfig", "getRemoteConfigBoolean",
-    "getRemoteConfigInt", "getRemoteConfigString", "hasRewardAd", "isGoogleLogin", "isGoogleSupport",
-    "isLogin", "loginGoogle", "me", "onQuit", "pauseGame", "rate", "showGoogleLeaderBoard",
-    "showRewardAd", "silentLoginGoogle", "toast", "track", "trackEvent", "updateGoogleAchievement",
-    "updateGoogleLeaderBoard"};
+const char* const kHostMethods[] = {"closeBanner",
+                                    "closeNativeBanner",
+                                    "feedback",
+                                    "getConfig",
+                                    "getRemoteConfigBoolean",
+                                    "getRemoteConfigInt",
+                                    "getRemoteConfigString",
+                                    "hasRewardAd",
+                                    "isGoogleLogin",
+                                    "isGoogleSupport",
+                                    "isLogin",
+                                    "loginGoogle",
+                                    "me",
+                                    "onQuit",
+                                    "pauseGame",
+                                    "rate",
+                                    "showGoogleLeaderBoard",
+                                    "showRewardAd",
+                                    "silentLoginGoogle",
+                                    "toast",
+                                    "track",
+                                    "trackEvent",
+                                    "updateGoogleAchievement",
+                                    "updateGoogleLeaderBoard"};
 
 using robustness::readAll;
 using robustness::Save;
@@ -72,7 +88,8 @@ void collectWidgets(engine::Node* node, std::vector<engine::Vec2>& out) {
 Targets findTargets() {
     Targets t;
     engine::FileUtils::getInstance()->addSearchPath("res", false);
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(POLYBLOCK_ASSETS_DIR) + "/res")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(POLYBLOCK_ASSETS_DIR) + "/res")) {
         if (entry.path().extension() != ".csb") continue;
         engine::Node* root = engine::LayoutLoader::createNode(entry.path().filename().string());
         if (!root) continue;
@@ -128,7 +145,8 @@ std::string randomScript(std::mt19937& rng, const Targets& targets, int frames) 
             s << f << " foreground\n";
         } else {  // half a touch: down alone, up alone or a move alone
             const char* half[] = {"down", "up", "move"};
-            at(f, half[std::uniform_int_distribution<int>(0, 2)(rng)], roll(rng) < 50 ? pick(targets.buttons) : anywhere());
+            at(f, half[std::uniform_int_distribution<int>(0, 2)(rng)],
+               roll(rng) < 50 ? pick(targets.buttons) : anywhere());
         }
         f += gap(rng);
     }
@@ -162,11 +180,13 @@ protected:
 
     std::string hostFile(const Case& c) {
         std::ostringstream s;
-        s << "{\"config\": {\"6\": \"en\"}, \"remote\": {\"mode_8x8\": " << (c.board8x8 ? "true" : "false") << "}";
+        s << "{\"config\": {\"6\": \"en\"}, \"remote\": {\"mode_8x8\": " << (c.board8x8 ? "true" : "false")
+          << "}";
         if (c.host == Host::NoVideos) s << ", \"rewardAd\": false, \"rewardWatched\": false";
         if (c.host == Host::AllMissing) {
             s << ", \"missing\": [";
-            for (size_t i = 0; i < std::size(kHostMethods); ++i) s << (i ? ", " : "") << '"' << kHostMethods[i] << '"';
+            for (size_t i = 0; i < std::size(kHostMethods); ++i)
+                s << (i ? ", " : "") << '"' << kHostMethods[i] << '"';
             s << "]";
         }
         s << "}";
@@ -200,7 +220,8 @@ TEST_P(RandomPlay, EndsNormallyWithSomethingToTouch) {
     const int status = std::system(cmd.c_str());
     const std::string stderrText = readAll(errors);
     const std::string replay = "replay: " + cmd + "\nwith input:\n" + script;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stderrText.substr(0, 4000) << "\n" << replay;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stderrText.substr(0, 4000) << "\n"
+                                                               << replay;
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
         EXPECT_EQ(stderrText.find(report), std::string::npos) << stderrText.substr(0, 4000) << "\n" << replay;
 
@@ -208,12 +229,14 @@ TEST_P(RandomPlay, EndsNormallyWithSomethingToTouch) {
     d.Parse(readAll(state).c_str());
     ASSERT_TRUE(d.IsObject()) << replay;
     std::printf("ended on %s after %u host calls\n", d["scene"].GetString(), unsigned(d["hostCalls"].Size()));
-    EXPECT_TRUE(touchable(d["tree"], true)) << "nothing left to touch on " << d["scene"].GetString() << "\n" << replay;
+    EXPECT_TRUE(touchable(d["tree"], true)) << "nothing left to touch on " << d["scene"].GetString() << "\n"
+                                            << replay;
 
     if (c.host == Host::AllMissing) {
         const std::set<std::string> listed(std::begin(kHostMethods), std::end(kHostMethods));
         for (const auto& call : d["hostCalls"].GetArray())
-            EXPECT_TRUE(listed.count(call["method"].GetString())) << call["method"].GetString() << " is not listed";
+            EXPECT_TRUE(listed.count(call["method"].GetString()))
+                << call["method"].GetString() << " is not listed";
     }
 }
 
