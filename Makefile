@@ -4,7 +4,7 @@ ARGS ?=
 # How long each fuzz target runs in `make test` (all at once)
 FUZZ_SECONDS ?= 30
 
-.PHONY: all setup configure build play test test-release test-asan test-tsan test-fuzz bench format clean
+.PHONY: all setup configure build play test check-format test-release test-asan test-tsan test-fuzz bench format clean
 
 all: build
 
@@ -20,7 +20,10 @@ build: configure
 play: build
 	./build/release/host/desktop/polyblock --assets assets $(ARGS)
 
-test: test-release test-asan test-tsan test-fuzz
+test: check-format test-release test-asan test-tsan test-fuzz
+
+check-format: setup
+	@bash tools/check-format.sh
 
 test-release: build
 	ctest --preset release

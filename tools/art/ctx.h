@@ -13,15 +13,15 @@ namespace art {
 using namespace raster;
 
 struct Ctx {
-  std::string root;  // output asset root
-  Fonts fonts;
-  std::map<std::string, Image> made;  // relative path -> picture
-  int failures = 0;
+    std::string root;  // output asset root
+    Fonts fonts;
+    std::map<std::string, Image> made;  // relative path -> picture
+    int failures = 0;
 
-  Ctx(std::string r, std::string font) : root(std::move(r)), fonts(std::move(font)) {}
-  void save(const std::string& rel, const Image& img);
-  void saveJpg(const std::string& rel, const Image& img, int quality);
-  Image text(const std::string& s, const TextStyle& st) { return styledText(fonts, s, st); }
+    Ctx(std::string r, std::string font) : root(std::move(r)), fonts(std::move(font)) {}
+    void save(const std::string& rel, const Image& img);
+    void saveJpg(const std::string& rel, const Image& img, int quality);
+    Image text(const std::string& s, const TextStyle& st) { return styledText(fonts, s, st); }
 };
 
 // Palette shared by every picture so the game reads as one piece.

@@ -40,19 +40,30 @@ struct Tier {
 
 Tier tierFor(int pieces) {
     switch (pieces) {
-        case 2: return {2, 4, 0};
-        case 3: return {2, 4, 0};
-        case 4: return {3, 5, 0};
-        case 5: return {3, 5, 25};
-        case 6: return {3, 5, 35};
-        case 7: return {4, 5, 50};
-        case 8: return {4, 5, 60};
-        case 9: return {4, 5, 75};
-        default: return {4, 5, 85};
+        case 2:
+            return {2, 4, 0};
+        case 3:
+            return {2, 4, 0};
+        case 4:
+            return {3, 5, 0};
+        case 5:
+            return {3, 5, 25};
+        case 6:
+            return {3, 5, 35};
+        case 7:
+            return {4, 5, 50};
+        case 8:
+            return {4, 5, 60};
+        case 9:
+            return {4, 5, 75};
+        default:
+            return {4, 5, 85};
     }
 }
 
-Grid emptyGrid(int w, int h) { return Grid(h, std::vector<int>(w, 0)); }
+Grid emptyGrid(int w, int h) {
+    return Grid(h, std::vector<int>(w, 0));
+}
 
 int countCells(const Grid& g) {
     int n = 0;
@@ -156,9 +167,8 @@ Grid disc(Rng&, int w, int h) {
 
 Grid plus(Rng& rng, int w, int h) {
     const double arm = 0.2 + 0.1 * rng.below(3);
-    return fillBy(w, h, [arm](double x, double y) {
-        return std::fabs(x) <= arm + 0.01 || std::fabs(y) <= arm + 0.01;
-    });
+    return fillBy(
+        w, h, [arm](double x, double y) { return std::fabs(x) <= arm + 0.01 || std::fabs(y) <= arm + 0.01; });
 }
 
 Grid cross(Rng&, int w, int h) {
@@ -324,8 +334,8 @@ struct Partitioner {
                     const int dy[4] = {-1, 1, 0, 0}, dx[4] = {0, 0, -1, 1};
                     for (int d = 0; d < 4; ++d) {
                         const int yy = y + dy[d], xx = x + dx[d];
-                        if (yy >= 0 && xx >= 0 && yy < h && xx < w && open[yy][xx] == 1 &&
-                            !covered[yy][xx] && !seen[yy][xx]) {
+                        if (yy >= 0 && xx >= 0 && yy < h && xx < w && open[yy][xx] == 1 && !covered[yy][xx] &&
+                            !seen[yy][xx]) {
                             seen[yy][xx] = true;
                             todo.push_back({yy, xx});
                         }
@@ -348,8 +358,8 @@ struct Partitioner {
         if (cellsLeft == 0) {
             return piecesLeft == 0;
         }
-        if (piecesLeft == 0 || cellsLeft < piecesLeft * minSize ||
-            cellsLeft > piecesLeft * maxSize || !componentsFit(covered, piecesLeft)) {
+        if (piecesLeft == 0 || cellsLeft < piecesLeft * minSize || cellsLeft > piecesLeft * maxSize ||
+            !componentsFit(covered, piecesLeft)) {
             return false;
         }
         int tr = -1, tc = -1;
@@ -571,7 +581,8 @@ bool arrangeTray(Rng& rng, const std::vector<Shape>& shapes, Level& level) {
         for (int i : order) {
             if (used[i] || ++steps > 100000) continue;
             placed.push_back(trayCells(shapes[level.pieces[i]]));
-            const std::vector<SplicePoint> upTo(slots.begin(), slots.begin() + static_cast<long>(placed.size()));
+            const std::vector<SplicePoint> upTo(slots.begin(),
+                                                slots.begin() + static_cast<long>(placed.size()));
             if (!spliceTrayOverlap(placed, upTo, kSplicePitch)) {
                 used[i] = true;
                 chosen.push_back(i);
@@ -678,7 +689,8 @@ std::string levelsJson(const std::vector<Level>& levels) {
         all.erase(std::unique(all.begin(), all.end()), all.end());
         std::string solution, rows;
         for (size_t p = 0; p < l.solution.size(); ++p) {
-            solution += (p ? "_" : "") + std::to_string(l.solution[p].x) + "," + std::to_string(l.solution[p].y);
+            solution +=
+                (p ? "_" : "") + std::to_string(l.solution[p].x) + "," + std::to_string(l.solution[p].y);
         }
         int fixedCount = 0, openCount = 0;
         for (int r = 0; r < l.figure.height; ++r) {

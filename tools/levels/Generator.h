@@ -13,9 +13,9 @@ namespace levels {
 
 struct Level {
     Figure figure;
-    std::vector<int> pieces;            // splice shape ids, in tray order
-    std::vector<Placement> solution;    // per piece
-    long long solutionCount = 0;        // as far as the generator counted (capped)
+    std::vector<int> pieces;          // splice shape ids, in tray order
+    std::vector<Placement> solution;  // per piece
+    long long solutionCount = 0;      // as far as the generator counted (capped)
     std::string figureKind;
 };
 
@@ -25,8 +25,7 @@ inline constexpr int kLevelCount = 400;
 // Piece count of level index i (0-based): 2 at the start up to 10 at the end.
 int piecesForLevel(int index);
 
-std::vector<Level> generateLevels(const std::vector<Shape>& spliceShapes, uint32_t seed,
-                                  int count);
+std::vector<Level> generateLevels(const std::vector<Shape>& spliceShapes, uint32_t seed, int count);
 
 // "data/Splicedata.json" text.
 std::string levelsJson(const std::vector<Level>& levels);

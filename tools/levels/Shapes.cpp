@@ -111,8 +111,8 @@ std::vector<Shape> spliceShapes() {
     for (int n = 2; n <= 5; ++n) {
         for (const Shape& s : bySize[n - 1]) {
             for (const Cell& c : s) {
-                const Cell next[4] = {{c.row - 1, c.col}, {c.row + 1, c.col}, {c.row, c.col - 1},
-                                      {c.row, c.col + 1}};
+                const Cell next[4] = {
+                    {c.row - 1, c.col}, {c.row + 1, c.col}, {c.row, c.col - 1}, {c.row, c.col + 1}};
                 for (const Cell& d : next) {
                     if (std::find(s.begin(), s.end(), d) != s.end()) {
                         continue;
@@ -131,7 +131,9 @@ std::vector<Shape> spliceShapes() {
     return all;
 }
 
-std::string mainShapesJson(const std::vector<Shape>& shapes) { return tableJson(shapes, true); }
+std::string mainShapesJson(const std::vector<Shape>& shapes) {
+    return tableJson(shapes, true);
+}
 
 std::string spliceShapesJson(const std::vector<Shape>& shapes) {
     return tableJson(shapes, false);

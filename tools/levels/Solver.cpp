@@ -22,12 +22,12 @@ struct Option {
 
 struct Search {
     Mask open = 0;
-    std::vector<int> kinds;                          // distinct shape ids
-    std::vector<int> left;                           // pieces left per kind
+    std::vector<int> kinds;                                 // distinct shape ids
+    std::vector<int> left;                                  // pieces left per kind
     std::vector<std::vector<std::vector<Option>>> options;  // [kind][lowest cell]
     long long limit = 1;
     SolveResult result;
-    std::vector<std::pair<int, Placement>> stack;    // (kind, placement)
+    std::vector<std::pair<int, Placement>> stack;  // (kind, placement)
 
     void run(Mask covered, int piecesLeft) {
         ++result.nodes;
@@ -85,8 +85,8 @@ bool inside(const Figure& f, int r, int c) {
 
 }  // namespace
 
-SolveResult solve(const Figure& figure, const std::vector<Shape>& shapes,
-                  const std::vector<int>& pieces, long long limit) {
+SolveResult solve(const Figure& figure, const std::vector<Shape>& shapes, const std::vector<int>& pieces,
+                  long long limit) {
     Search s;
     s.limit = limit;
     const int cellCount = figure.width * figure.height;
@@ -145,9 +145,8 @@ SolveResult solve(const Figure& figure, const std::vector<Shape>& shapes,
     return s.result;
 }
 
-bool verifySolution(const Figure& figure, const std::vector<Shape>& shapes,
-                    const std::vector<int>& pieces, const std::vector<Placement>& placements,
-                    std::string* why) {
+bool verifySolution(const Figure& figure, const std::vector<Shape>& shapes, const std::vector<int>& pieces,
+                    const std::vector<Placement>& placements, std::string* why) {
     auto fail = [why](std::string text) {
         if (why != nullptr) {
             *why = std::move(text);
@@ -172,16 +171,14 @@ bool verifySolution(const Figure& figure, const std::vector<Shape>& shapes,
                 return fail("piece " + std::to_string(i) + " covers a cell that is not open");
             }
             if (++cover[r][c] > 1) {
-                return fail("cell " + std::to_string(c) + "," + std::to_string(r) +
-                            " covered twice");
+                return fail("cell " + std::to_string(c) + "," + std::to_string(r) + " covered twice");
             }
         }
     }
     for (int r = 0; r < figure.height; ++r) {
         for (int c = 0; c < figure.width; ++c) {
             if (figure.cells[r][c] == 1 && cover[r][c] == 0) {
-                return fail("open cell " + std::to_string(c) + "," + std::to_string(r) +
-                            " left uncovered");
+                return fail("open cell " + std::to_string(c) + "," + std::to_string(r) + " left uncovered");
             }
         }
     }

@@ -24,19 +24,18 @@ struct Placement {
 };
 
 struct SolveResult {
-    long long solutions = 0;                 // capped at the limit asked for
-    std::vector<Placement> firstSolution;    // one placement per piece, in piece order
+    long long solutions = 0;               // capped at the limit asked for
+    std::vector<Placement> firstSolution;  // one placement per piece, in piece order
     long long nodes = 0;
 };
 
 // pieces: indices into `shapes`. Stops counting at `limit` solutions.
-SolveResult solve(const Figure& figure, const std::vector<Shape>& shapes,
-                  const std::vector<int>& pieces, long long limit);
+SolveResult solve(const Figure& figure, const std::vector<Shape>& shapes, const std::vector<int>& pieces,
+                  long long limit);
 
 // True when `placements` (one per piece) covers every open cell exactly once and nothing else;
 // otherwise false with the reason in `why`.
-bool verifySolution(const Figure& figure, const std::vector<Shape>& shapes,
-                    const std::vector<int>& pieces, const std::vector<Placement>& placements,
-                    std::string* why);
+bool verifySolution(const Figure& figure, const std::vector<Shape>& shapes, const std::vector<int>& pieces,
+                    const std::vector<Placement>& placements, std::string* why);
 
 }  // namespace levels

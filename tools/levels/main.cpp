@@ -3,11 +3,11 @@
 //   levels --check [FILE]     solves every level of a level file and reports its solutions
 // The level set is generated once and committed; its seed is fixed so a re-run reproduces it.
 
+#include <rapidjson/document.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include <rapidjson/document.h>
 #include <string>
 
 #include "Generator.h"

@@ -82,7 +82,9 @@ const ShapeBits<N>* shapeAt(const Round& round, int slot, int angle) {
 }
 
 // The angles the player may place a slot at: its own, or any while spin mode is on.
-int angleCount(const Round& round) { return round.data().spinMode ? 4 : 1; }
+int angleCount(const Round& round) {
+    return round.data().spinMode ? 4 : 1;
+}
 int angleAt(const Round& round, int slot, int k) {
     return round.data().spinMode ? angleOf(k) : round.data().tray[slot].angle;
 }
@@ -94,7 +96,9 @@ void forEachMove(const Round& round, typename Bits<N>::Word board, F&& f) {
             const int angle = angleAt(round, slot, k);
             const ShapeBits<N>* s = shapeAt<N>(round, slot, angle);
             if (!s) continue;
-            forEachBit(s->freeAnchors(board) & ~board, [&](int a) { f(Move{slot, angle, a / N, a % N}, *s, a); });
+            forEachBit(s->freeAnchors(board) & ~board, [&](int a) {
+                f(Move{slot, angle, a / N, a % N}, *s, a);
+            });
         }
     }
 }
@@ -110,7 +114,8 @@ private:
     template <int N>
     std::optional<Move> pick(const Round& round, std::mt19937& rng) {
         moves_.clear();
-        forEachMove<N>(round, Search<N>::filled(round), [&](Move m, const ShapeBits<N>&, int) { moves_.push_back(m); });
+        forEachMove<N>(round, Search<N>::filled(round),
+                       [&](Move m, const ShapeBits<N>&, int) { moves_.push_back(m); });
         if (moves_.empty()) return std::nullopt;
         return moves_[std::uniform_int_distribution<size_t>(0, moves_.size() - 1)(rng)];
     }
@@ -186,7 +191,8 @@ private:
                     // only the first placement can use spin mode: it ends with that placement
                     const int angles = depth == 0 ? angleCount(round) : 1;
                     for (int k = 0; k < angles; ++k) {
-                        const int angle = depth == 0 ? angleAt(round, slot, k) : round.data().tray[slot].angle;
+                        const int angle =
+                            depth == 0 ? angleAt(round, slot, k) : round.data().tray[slot].angle;
                         const ShapeBits<N>* s = shapeAt<N>(round, slot, angle);
                         if (!s) continue;
                         forEachBit(s->freeAnchors(node.board) & ~node.board, [&](int a) {

@@ -26,7 +26,8 @@ struct Canvas {
             }
     }
     // Text with its left edge at x (or centred on x), its top at y.
-    void text(raster::Fonts* fonts, const std::string& s, int size, int x, int y, bool centred, uint32_t rgb) {
+    void text(raster::Fonts* fonts, const std::string& s, int size, int x, int y, bool centred,
+              uint32_t rgb) {
         if (!fonts || s.empty()) return;
         const raster::Image m = fonts->mask(s, size, 0);
         if (centred) x -= m.width() / 2;
@@ -37,7 +38,8 @@ struct Canvas {
                 const float a = m.at(i, j)[3];
                 uint8_t* p = &rgba[(size_t(py) * kWidth + px) * 4];
                 const int c[3] = {int((rgb >> 16) & 255), int((rgb >> 8) & 255), int(rgb & 255)};
-                for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::lround(c[k] * a + p[k] * (1 - a)));
+                for (int k = 0; k < 3; ++k)
+                    p[k] = static_cast<uint8_t>(std::lround(c[k] * a + p[k] * (1 - a)));
             }
     }
 };
@@ -46,10 +48,14 @@ constexpr uint32_t kColours[] = {0x3b6fb6, 0xe07b39, 0x4a9a4a, 0x9a4a9a};
 
 std::string shortNumber(double v) {
     char buf[32];
-    if (std::fabs(v) >= 1e6) std::snprintf(buf, sizeof buf, "%.1fM", v / 1e6);
-    else if (std::fabs(v) >= 1e4) std::snprintf(buf, sizeof buf, "%.0fk", v / 1e3);
-    else if (std::fabs(v) >= 100 || v == std::floor(v)) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else std::snprintf(buf, sizeof buf, "%.2f", v);
+    if (std::fabs(v) >= 1e6)
+        std::snprintf(buf, sizeof buf, "%.1fM", v / 1e6);
+    else if (std::fabs(v) >= 1e4)
+        std::snprintf(buf, sizeof buf, "%.0fk", v / 1e3);
+    else if (std::fabs(v) >= 100 || v == std::floor(v))
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
 }
 
@@ -89,7 +95,8 @@ bool writeBarChart(const std::string& path, const BarChart& chart, const std::st
             c.rect(x0, baseY - h, static_cast<int>(x0 + std::max(1.0, barW - 1)), baseY, kColours[s % 4]);
         }
         if (g % labelEvery == 0 && g < static_cast<int>(chart.categories.size()))
-            c.text(f, chart.categories[g], 14, static_cast<int>(kLeft + (g + 0.5) * groupW), baseY + 8, true, 0x404040);
+            c.text(f, chart.categories[g], 14, static_cast<int>(kLeft + (g + 0.5) * groupW), baseY + 8, true,
+                   0x404040);
     }
     c.rect(kLeft, baseY, kLeft + plotW, baseY + 2, 0x404040);
     int lx = kLeft;

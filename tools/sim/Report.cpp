@@ -21,7 +21,9 @@ int percentile(std::vector<int> v, double q) {
     return v[std::min(k, v.size() - 1)];
 }
 
-double share(long part, long whole) { return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : 0; }
+double share(long part, long whole) {
+    return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : 0;
+}
 
 // A round-number bin width that gives about `bins` bins up to `top`.
 int binWidth(int top, int bins) {
@@ -95,8 +97,8 @@ Figures figuresOf(const Summary& s) {
     return f;
 }
 
-bool writeReport(const std::string& dir, const std::vector<Summary>& runs, const std::vector<Figures>& figures,
-                 const std::string& font) {
+bool writeReport(const std::string& dir, const std::vector<Summary>& runs,
+                 const std::vector<Figures>& figures, const std::string& font) {
     rapidjson::StringBuffer buf;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buf);
     w.StartObject();
@@ -151,7 +153,8 @@ bool writeReport(const std::string& dir, const std::vector<Summary>& runs, const
         w.EndArray();
         w.Key("clearsByLines");
         w.StartObject();
-        for (int k = 1; k < 8; ++k) w.Key(k == 7 ? "7+" : std::to_string(k).c_str()), w.Int64(f.clearsByLines[k]);
+        for (int k = 1; k < 8; ++k)
+            w.Key(k == 7 ? "7+" : std::to_string(k).c_str()), w.Int64(f.clearsByLines[k]);
         w.EndObject();
         w.Key("linesPerClear"), w.Double(f.linesPerClear);
         w.Key("roundScores");
@@ -171,27 +174,32 @@ bool writeReport(const std::string& dir, const std::vector<Summary>& runs, const
     }
 
     bool ok = true;
-    ok &= writeBarChart(dir + "/score.png",
-                        histogram("Score distribution", "points", runs, figures, [](const RoundStats& r) { return r.score; }),
-                        font);
+    ok &= writeBarChart(
+        dir + "/score.png",
+        histogram("Score distribution", "points", runs, figures, [](const RoundStats& r) { return r.score; }),
+        font);
     ok &= writeBarChart(dir + "/length.png",
                         histogram("Round length", "placements", runs, figures,
                                   [](const RoundStats& r) { return r.placements; }),
                         font);
-    BarChart policy{"Generation policy per deal", "share of deals",
-                    {"policy deal", "forced by revive bonus", "slot with no fitting shape"}, {}};
+    BarChart policy{"Generation policy per deal",
+                    "share of deals",
+                    {"policy deal", "forced by revive bonus", "slot with no fitting shape"},
+                    {}};
     BarChart shapes{"Shapes dealt", "share of pieces", {}, {}};
     BarChart lines{"Lines per clear", "share of clears", {"1", "2", "3", "4", "5", "6", "7+"}, {}};
     size_t shapeCount = 0;
     for (const Figures& f : figures) shapeCount = std::max(shapeCount, f.shapesDealt.size());
     for (size_t k = 0; k < shapeCount; ++k) shapes.categories.push_back(std::to_string(k));
     for (const Figures& f : figures) {
-        policy.series.push_back({f.name, {share(f.policyDeals, f.deals), share(f.bonusDeals, f.deals),
-                                          share(f.nothingFitsSlots, 3 * f.deals)}});
+        policy.series.push_back({f.name,
+                                 {share(f.policyDeals, f.deals), share(f.bonusDeals, f.deals),
+                                  share(f.nothingFitsSlots, 3 * f.deals)}});
         long pieces = 0;
         for (long v : f.shapesDealt) pieces += v;
         Series s{f.name, {}};
-        for (size_t k = 0; k < shapeCount; ++k) s.values.push_back(share(k < f.shapesDealt.size() ? f.shapesDealt[k] : 0, pieces));
+        for (size_t k = 0; k < shapeCount; ++k)
+            s.values.push_back(share(k < f.shapesDealt.size() ? f.shapesDealt[k] : 0, pieces));
         shapes.series.push_back(s);
         long clears = 0;
         for (int k = 1; k < 8; ++k) clears += f.clearsByLines[k];
@@ -217,19 +225,45 @@ std::string summaryTable(const std::vector<Figures>& figures) {
     };
     static const Row rows[] = {
         {"rounds", [](const Figures& f) { return std::to_string(f.rounds); }},
-        {"seconds", [](const Figures& f) { char b[32]; std::snprintf(b, sizeof b, "%.1f", f.seconds); return std::string(b); }},
-        {"score mean", [](const Figures& f) { char b[32]; std::snprintf(b, sizeof b, "%.0f", f.meanScore); return std::string(b); }},
+        {"seconds",
+         [](const Figures& f) {
+             char b[32];
+             std::snprintf(b, sizeof b, "%.1f", f.seconds);
+             return std::string(b);
+         }},
+        {"score mean",
+         [](const Figures& f) {
+             char b[32];
+             std::snprintf(b, sizeof b, "%.0f", f.meanScore);
+             return std::string(b);
+         }},
         {"score median", [](const Figures& f) { return std::to_string(f.medianScore); }},
-        {"score p10 / p90", [](const Figures& f) { return std::to_string(f.p10Score) + " / " + std::to_string(f.p90Score); }},
+        {"score p10 / p90",
+         [](const Figures& f) { return std::to_string(f.p10Score) + " / " + std::to_string(f.p90Score); }},
         {"score best", [](const Figures& f) { return std::to_string(f.bestScore); }},
         {"placements median", [](const Figures& f) { return std::to_string(f.medianPlacements); }},
         {"placements max", [](const Figures& f) { return std::to_string(f.maxPlacements); }},
         {"rounds capped", [](const Figures& f) { return std::to_string(f.capped); }},
         {"rounds revived", [](const Figures& f) { return std::to_string(f.revived); }},
-        {"policy deals", [](const Figures& f) { char b[32]; std::snprintf(b, sizeof b, "%.1f%%", 100 * share(f.policyDeals, f.deals)); return std::string(b); }},
-        {"revive-bonus deals", [](const Figures& f) { char b[32]; std::snprintf(b, sizeof b, "%.1f%%", 100 * share(f.bonusDeals, f.deals)); return std::string(b); }},
+        {"policy deals",
+         [](const Figures& f) {
+             char b[32];
+             std::snprintf(b, sizeof b, "%.1f%%", 100 * share(f.policyDeals, f.deals));
+             return std::string(b);
+         }},
+        {"revive-bonus deals",
+         [](const Figures& f) {
+             char b[32];
+             std::snprintf(b, sizeof b, "%.1f%%", 100 * share(f.bonusDeals, f.deals));
+             return std::string(b);
+         }},
         {"no-fit policy slots", [](const Figures& f) { return std::to_string(f.nothingFitsSlots); }},
-        {"lines per clear", [](const Figures& f) { char b[32]; std::snprintf(b, sizeof b, "%.2f", f.linesPerClear); return std::string(b); }},
+        {"lines per clear",
+         [](const Figures& f) {
+             char b[32];
+             std::snprintf(b, sizeof b, "%.2f", f.linesPerClear);
+             return std::string(b);
+         }},
     };
     (void)num;
     std::string out;

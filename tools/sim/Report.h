@@ -28,8 +28,8 @@ Figures figuresOf(const Summary& s);
 
 // report.json and the charts (score.png, length.png, policy.png, shapes.png, lines.png) in
 // `dir`; false with a message on stderr when a file cannot be written.
-bool writeReport(const std::string& dir, const std::vector<Summary>& runs, const std::vector<Figures>& figures,
-                 const std::string& font);
+bool writeReport(const std::string& dir, const std::vector<Summary>& runs,
+                 const std::vector<Figures>& figures, const std::string& font);
 
 // The figures of each run side by side, one column per run.
 std::string summaryTable(const std::vector<Figures>& figures);

@@ -64,7 +64,9 @@ RoundStats playRound(const Settings& settings, const RemoteTable& remote, const 
         return remote.getBool(k);
     };
     inputs.remote.getInt = [&](const std::string& k) { return remote.getInt(k); };
-    inputs.randomInt = [&](int n) { return n > 0 ? static_cast<int>(rnd.cRand() % static_cast<unsigned>(n)) : 0; };
+    inputs.randomInt = [&](int n) {
+        return n > 0 ? static_cast<int>(rnd.cRand() % static_cast<unsigned>(n)) : 0;
+    };
     inputs.now = [&] { return clock; };
     inputs.week = [] { return 1; };
     inputs.reward = [&](int shape) -> std::optional<Piece> {
@@ -76,7 +78,8 @@ RoundStats playRound(const Settings& settings, const RemoteTable& remote, const 
         Piece p{r.block, r.color, r.diamondMask};
         if (r.diamondMask == 0xFFFF) {  // one random diamond
             const int n = std::max(1, table.shapes()[r.block].count);
-            p.diamondMask = static_cast<std::uint16_t>(1u << static_cast<int>(rnd.unit() * static_cast<float>(n)));
+            p.diamondMask =
+                static_cast<std::uint16_t>(1u << static_cast<int>(rnd.unit() * static_cast<float>(n)));
         }
         return p;
     };
@@ -142,7 +145,8 @@ Summary simulate(const Settings& settings, const RemoteTable& remote, const puzz
     out.rounds.resize(static_cast<size_t>(std::max(0, settings.rounds)));
     const puzzle::PlacementTable table(shapes, settings.boardSize);
     const auto start = std::chrono::steady_clock::now();
-    int threads = settings.threads > 0 ? settings.threads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads =
+        settings.threads > 0 ? settings.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::max(1, std::min(threads, settings.rounds));
     std::atomic<int> next{0}, done{0};
     std::vector<std::thread> pool;

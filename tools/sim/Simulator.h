@@ -29,10 +29,10 @@ struct Settings {
     std::uint32_t seed = 1;
     int threads = 0;  // 0: every core
     int boardSize = 10;
-    bool policy = true;   // off: "use_mode_policy" reads false whatever the table says
-    bool revive = true;   // the round's one revive is taken when offered
-    bool rewards = false; // quests' reward pieces are dealt (every quest finished)
-    int maxPlacements = 20000;  // a round stops there (counted as capped)
+    bool policy = true;           // off: "use_mode_policy" reads false whatever the table says
+    bool revive = true;           // the round's one revive is taken when offered
+    bool rewards = false;         // quests' reward pieces are dealt (every quest finished)
+    int maxPlacements = 20000;    // a round stops there (counted as capped)
     int secondsPerPlacement = 4;  // game time, for the policy's time limit
     int todayPlayTimes = 0;
     bool progress = true;
@@ -43,11 +43,11 @@ struct RoundStats {
     int placements = 0;
     int deals = 0;
     int policyDeals = 0;
-    int bonusDeals = 0;       // the policy forced on by the revive bonus alone
-    int nothingFitsSlots = 0; // policy slots with no fitting shape (shape 0 dealt)
+    int bonusDeals = 0;        // the policy forced on by the revive bonus alone
+    int nothingFitsSlots = 0;  // policy slots with no fitting shape (shape 0 dealt)
     bool revived = false;
     bool capped = false;
-    std::vector<int> shapesDealt;  // count per shape index
+    std::vector<int> shapesDealt;        // count per shape index
     std::array<int, 8> clearsByLines{};  // clears of 1..7 (7: 7 or more) lines; [0] unused
 };
 

@@ -53,10 +53,15 @@ bool loadRemote(const std::string& path, sim::RemoteTable& table) {
     for (auto it = values->MemberBegin(); it != values->MemberEnd(); ++it) {
         const std::string key = it->name.GetString();
         const rapidjson::Value& v = it->value;
-        if (v.IsBool()) table.values[key] = v.GetBool() ? 1 : 0;
-        else if (v.IsInt()) table.values[key] = v.GetInt();
-        else if (v.IsNumber()) table.values[key] = static_cast<int>(v.GetDouble());
-        else std::fprintf(stderr, "polyblock-sim: %s: \"%s\" is neither a number nor a boolean, left out\n", path.c_str(), key.c_str());
+        if (v.IsBool())
+            table.values[key] = v.GetBool() ? 1 : 0;
+        else if (v.IsInt())
+            table.values[key] = v.GetInt();
+        else if (v.IsNumber())
+            table.values[key] = static_cast<int>(v.GetDouble());
+        else
+            std::fprintf(stderr, "polyblock-sim: %s: \"%s\" is neither a number nor a boolean, left out\n",
+                         path.c_str(), key.c_str());
     }
     table.name = std::filesystem::path(path).stem().string();
     return true;
@@ -138,7 +143,8 @@ int main(int argc, char** argv) {
     const std::string shapesPath = assets + "/data/ModesRowCol.json";
     ShapeTable table;
     if (!readFile(shapesPath, text) ||
-        !DataLoaders::parseShapes(text, shapesPath, table, DataLoaders::RowSign::CountedUpward) || table.empty()) {
+        !DataLoaders::parseShapes(text, shapesPath, table, DataLoaders::RowSign::CountedUpward) ||
+        table.empty()) {
         std::fprintf(stderr, "polyblock-sim: no shapes in %s\n", shapesPath.c_str());
         return 2;
     }

@@ -1,9 +1,9 @@
 #include "PoseReport.h"
 
-#include <cmath>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <cmath>
 
 #include "engine/render/spine/SkeletonGeometry.h"
 
@@ -47,7 +47,7 @@ std::string poseLine(const std::string& animation, float time, const engine::spi
         w.StartObject();
         w.Key("name");
         w.String(data.bones[i].name.c_str());
-        const std::pair<const char*, float> fields[] = {{"a", b.a}, {"b", b.b}, {"c", b.c},
+        const std::pair<const char*, float> fields[] = {{"a", b.a}, {"b", b.b},      {"c", b.c},
                                                         {"d", b.d}, {"x", b.worldX}, {"y", b.worldY}};
         for (const auto& [key, value] : fields) {
             w.Key(key);
@@ -63,8 +63,10 @@ std::string poseLine(const std::string& animation, float time, const engine::spi
         w.Key("name");
         w.String(data.slots[i].name.c_str());
         w.Key("attachment");
-        if (pose.slots[i].attachment) w.String(pose.slots[i].attachmentName.c_str());
-        else w.Null();
+        if (pose.slots[i].attachment)
+            w.String(pose.slots[i].attachmentName.c_str());
+        else
+            w.Null();
         w.Key("drawn");
         w.Bool(engine::spine::slotDrawn(pose, atlas, static_cast<int>(i)));
         w.EndObject();

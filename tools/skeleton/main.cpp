@@ -42,7 +42,8 @@ struct Request {
 
 // Draws the pose headless into a frame that fits it, and writes the PNG.
 bool shoot(const std::string& json, const std::string& atlas, const std::string& skin, const Request& pose,
-           const engine::spine::SkeletonPose& posed, const engine::spine::TextureAtlas& pages, const std::string& out) {
+           const engine::spine::SkeletonPose& posed, const engine::spine::TextureAtlas& pages,
+           const std::string& out) {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool any = false;
     for (const engine::spine::SlotMesh& m : engine::spine::buildDrawList(posed, pages)) {
@@ -88,10 +89,14 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--skin" && hasValue) skin = args[++i];
-        else if (a == "--list") list = true;
-        else if (a == "--shot" && hasValue) shot = args[++i];
-        else if (a == "--animation" && hasValue) requests.push_back({args[++i], 0});
+        if (a == "--skin" && hasValue)
+            skin = args[++i];
+        else if (a == "--list")
+            list = true;
+        else if (a == "--shot" && hasValue)
+            shot = args[++i];
+        else if (a == "--animation" && hasValue)
+            requests.push_back({args[++i], 0});
         else if (a == "--time" && hasValue) {
             char* end = nullptr;
             const float t = std::strtof(args[++i].c_str(), &end);
@@ -136,13 +141,16 @@ int main(int argc, char** argv) {
         if (!r.animation.empty()) {
             const engine::spine::Animation* animation = data.findAnimation(r.animation);
             if (!animation) {
-                std::fprintf(stderr, "polyblock-skeleton: %s has no animation %s\n", files[0].c_str(), r.animation.c_str());
+                std::fprintf(stderr, "polyblock-skeleton: %s has no animation %s\n", files[0].c_str(),
+                             r.animation.c_str());
                 return 1;
             }
             pose.apply(*animation, r.time, false);
         }
         pose.updateWorldTransforms();
-        std::printf("%s\n", skeletontool::poseLine(r.animation.empty() ? "<setup>" : r.animation, r.time, pose, atlas).c_str());
+        std::printf("%s\n",
+                    skeletontool::poseLine(r.animation.empty() ? "<setup>" : r.animation, r.time, pose, atlas)
+                        .c_str());
     }
     if (!shot.empty()) {
         if (!shoot(files[0], files[1], skin, requests.back(), pose, atlas, shot)) {

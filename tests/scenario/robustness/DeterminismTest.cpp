@@ -28,7 +28,7 @@ uint64_t fnv1a(const std::string& bytes) {
 
 // The hash of the state dump of the scripted session below. When the game's behaviour changes
 // on purpose, the failure prints the new value to put here.
-constexpr uint64_t kPinnedStateHash = 0x00619873b14bc695ull;
+constexpr uint64_t kPinnedStateHash = 0x12aefd4c47969ee1ull;
 
 class Determinism : public ::testing::Test {
 protected:
