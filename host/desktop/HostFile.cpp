@@ -1,6 +1,8 @@
 #include "HostFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -162,7 +164,11 @@ bool remoteAsBool(const RemoteValue& v) {
 
 int remoteAsInt(const RemoteValue& v) {
     if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-    if (auto d = std::get_if<double>(&v)) return static_cast<int>(*d);
+    if (auto d = std::get_if<double>(&v)) {
+        // a remote value past the int range reads as the nearest int; NaN as 0
+        if (std::isnan(*d)) return 0;
+        return static_cast<int>(std::clamp(*d, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    }
     return std::atoi(std::get<std::string>(v).c_str());
 }
 

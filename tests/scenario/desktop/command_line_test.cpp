@@ -2,6 +2,9 @@
 // report mistakes.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "HostFile.h"
 #include "InputScript.h"
 #include "Options.h"
@@ -129,6 +132,12 @@ TEST(HostFile, ReadsConfigRemoteMissingAndOutcomes) {
     EXPECT_EQ(f.missing.count("track"), 1u);
     EXPECT_FALSE(f.rewardAd);
     EXPECT_FALSE(f.rewardWatched);
+}
+
+TEST(HostFile, RemoteNumbersPastTheIntRangeReadAsTheNearestInt) {
+    const std::pair<RemoteValue, int> cases[] = {
+        {RemoteValue(3.7e105), INT_MAX}, {RemoteValue(-1e300), INT_MIN}, {RemoteValue(std::nan("")), 0}, {RemoteValue(-2.9), -2}};
+    for (const auto& [value, expected] : cases) EXPECT_EQ(remoteAsInt(value), expected);
 }
 
 TEST(HostFile, RejectsMistakesAndIgnoresAnUnusableScreenSize) {
