@@ -7,6 +7,9 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build/fuzz}"
 seconds="${2:-30}"
+# A fixed seed makes a run repeatable (CI takes the same road each time); FUZZ_SEED=0 lets
+# libFuzzer pick one, for exploring further by hand.
+seed="${FUZZ_SEED:-1}"
 out="$build/fuzz-runs"
 rm -rf "$out"
 mkdir -p "$out"
@@ -28,7 +31,7 @@ pids=()
 for name in "${targets[@]}"; do
   mkdir -p "$out/$name/corpus"
   # new inputs go to the scratch corpus; the committed seeds are only read
-  "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/fuzz/$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/$name/" "$out/$name/corpus" "$here/corpus/$name" >"$out/$name.log" 2>&1 &
   pids+=($!)
 done
