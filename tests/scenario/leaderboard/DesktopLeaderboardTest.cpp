@@ -18,9 +18,8 @@
 #include "engine/ui/LayoutLoader.h"
 #include "state/EngineGlueTesting.h"
 #include "state/Encoding.h"
-#include "state/uiData.h"
-#include "state/uiRms.h"
 #include "support/Harness.h"
+#include "support/PlayerSave.h"
 
 namespace {
 
@@ -44,17 +43,7 @@ protected:
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
         engine::FileUtils::getInstance()->addSearchPath("res", false);
         // A returning player with a best of 5120.
-        glue::testing::setWritableDir(data);
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        uiData::getInstance();
-        uiData::teachIndex = 4;
-        uiData::highScore = 5120;
-        uiRms::saveData();
-        ASSERT_TRUE(uiRms::writeRMS());
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        glue::testing::setWritableDir(harness->writableDir());
+        ASSERT_TRUE(testsupport::writePlayerSave(data, {}, harness->writableDir()));
         std::ofstream(dir + "/host.json") << kHost;
     }
 

@@ -15,9 +15,8 @@
 #include "engine/engine.h"
 #include "engine/ui/LayoutLoader.h"
 #include "state/EngineGlueTesting.h"
-#include "state/uiData.h"
-#include "state/uiRms.h"
 #include "support/Harness.h"
+#include "support/PlayerSave.h"
 
 namespace {
 
@@ -40,28 +39,13 @@ protected:
         writeSave(false);
     }
 
-    // A returning player (the tutorial is behind them); with `lostRound`, a saved round whose
-    // board has no room for its one tray piece, a 3 x 3 square, so it ends as soon as it is back.
+    // A returning player (the tutorial is behind them); with `lostRound`, a saved round that
+    // ends as soon as it is back.
     void writeSave(bool lostRound) {
-        glue::testing::setWritableDir(saved);
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        uiData::getInstance();
-        uiData::teachIndex = 4;
-        uiData::highScore = 5120;
-        if (lostRound) {
-            uiData::curScore = 2860;
-            for (int r = 0; r < 10; ++r)
-                for (int c = 0; c < 10; ++c) uiData::gridData_[r][c] = (r + c) % 3 == 0 ? 0 : 1 + (r + c) % 6;
-            uiData::waitGroupData_ = {kSquare3, -1, -1};
-        }
-        uiRms::saveData();
-        ASSERT_TRUE(uiRms::writeRMS());
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        glue::testing::setWritableDir(harness->writableDir());
+        testsupport::PlayerSave save;  // a best of 5120
+        save.round = lostRound ? testsupport::SavedRound::Lost : testsupport::SavedRound::None;
+        ASSERT_TRUE(testsupport::writePlayerSave(saved, save, harness->writableDir()));
     }
-    static constexpr int kSquare3 = 18;  // the 3 x 3 square of the shipped catalogue
     void TearDown() override { harness.reset(); }
 
     // The middle of a layout child, laid out on the 720 x 1280 screen, in design points.
@@ -78,8 +62,7 @@ protected:
 
     // Each run starts from the prepared save files, as a fresh launch of the same install.
     rapidjson::Document run(const std::string& script, int frames) {
-        std::filesystem::remove_all(data);
-        std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
+        testsupport::copySave(saved, data);
         const std::string input = harness->writableDir() + "/input.txt";
         const std::string state = harness->writableDir() + "/state.json";
         std::ofstream(input) << script;

@@ -20,13 +20,11 @@
 #include "engine/engine.h"
 #include "engine/render/Image.h"
 #include "state/EngineGlueTesting.h"
-#include "state/uiData.h"
-#include "state/uiRms.h"
 #include "support/Harness.h"
+#include "support/PlayerSave.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using wintest::Process;
 using wintest::Screenshot;
 using wintest::WindowPlace;
@@ -62,31 +60,15 @@ protected:
         dir = harness.writableDir();
         host = dir + "host.json";
         std::ofstream(host) << R"({"rewardAd": false})";
-        writeReturningPlayer(dir + "save/");
-    }
-
-    // The tutorial behind them and a best score: the game opens on the home screen.
-    void writeReturningPlayer(const std::string& save) {
-        fs::create_directories(save);
         glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-        glue::testing::setWritableDir(save);
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        uiData::getInstance();
-        uiData::teachIndex = 4;
-        uiData::highScore = 5120;
-        uiRms::saveData();
-        ASSERT_TRUE(uiRms::writeRMS());
-        uiData::destroyInstance();
-        uiData::restoreDefaults();
-        glue::testing::setWritableDir(dir);
+        // the tutorial behind them and a best score: the game opens on the home screen
+        ASSERT_TRUE(testsupport::writePlayerSave(dir + "save/", {}, dir));
     }
 
     // A fresh install holding the prepared save.
     std::string freshData(const std::string& name) {
         const std::string data = dir + name + "/";
-        fs::remove_all(data);
-        fs::copy(dir + "save/", data, fs::copy_options::recursive);
+        testsupport::copySave(dir + "save/", data);
         return data;
     }
 
