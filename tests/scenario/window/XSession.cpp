@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -29,6 +30,19 @@ double now() {
 // X errors (a window gone between listing and asking) are not fatal to the test.
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+// The last few lines of a small log file, joined for one message.
+std::string lastLines(const char* path) {
+    std::string text;
+    if (FILE* f = std::fopen(path, "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    if (text.size() > 600) text = text.substr(text.size() - 600);
+    return text.empty() ? "(nothing)" : text;
+}
+
 std::string windowTitle(Display* d, Window w) {
     char* name = nullptr;
     std::string title;
@@ -40,9 +54,26 @@ std::string windowTitle(Display* d, Window w) {
 }  // namespace
 
 XSession::XSession(int width, int height) {
-    // Xvfb picks a free display number and writes it to the pipe
+    // Another X server starting at the same moment can take the number Xvfb was binding; a
+    // second try then picks the next free one.
+    for (int attempt = 0; attempt < 3 && !display_; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (start(width, height)) connect();
+    }
+}
+
+bool XSession::start(int width, int height) {
+    // Xvfb picks a free display number and writes it to the pipe; its messages go to a file so
+    // that a failure can say why.
+    char errPath[] = "/tmp/polyblock-xvfb-XXXXXX";
+    const int errFd = mkstemp(errPath);
+    if (errFd < 0) return false;
+    ::close(errFd);
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0) {
+        ::unlink(errPath);
+        return false;
+    }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string fd = std::to_string(fds[1]);
     std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
@@ -52,35 +83,52 @@ XSession::XSession(int width, int height) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath, O_WRONLY | O_TRUNC, 0);
     const int rc = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
-    if (rc != 0) {
-        server_ = -1;
-        ::close(fds[0]);
-        return;
-    }
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    if (rc == 0) {
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    } else {
+        server_ = -1;
+        why_ = std::string("Xvfb could not be started: ") + std::strerror(rc);
+    }
     ::close(fds[0]);
-    if (number.empty()) return;
+    if (number.empty() && server_ > 0) {
+        stopServer();
+        why_ = "Xvfb gave no display number; it said: " + lastLines(errPath);
+    }
+    ::unlink(errPath);
+    if (number.empty()) return false;
     name_ = ":" + number;
+    return true;
+}
+
+void XSession::connect() {
     XSetErrorHandler(ignoreXErrors);
     for (double end = now() + 15; !display_ && now() < end;) {
         display_ = XOpenDisplay(name_.c_str());
         if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (!display_) {
+        why_ = "Xvfb on " + name_ + " did not answer within 15 s";
+        stopServer();
+    }
+}
+
+void XSession::stopServer() {
+    if (server_ <= 0) return;
+    kill(server_, SIGTERM);
+    int status = 0;
+    waitpid(server_, &status, 0);
+    server_ = -1;
 }
 
 XSession::~XSession() {
     if (display_) XCloseDisplay(dpy(display_));
-    if (server_ > 0) {
-        kill(server_, SIGTERM);
-        int status = 0;
-        waitpid(server_, &status, 0);
-    }
+    stopServer();
 }
 
 Screenshot XSession::grab() {

@@ -28,6 +28,7 @@ public:
     ~XSession();
     bool ok() const { return display_ != nullptr; }
     const std::string& name() const { return name_; }  // ":N"
+    const std::string& why() const { return why_; }    // why ok() is false
 
     Screenshot grab();
     // The mapped top-level window of that title; id 0 when none (yet).
@@ -38,9 +39,14 @@ public:
     bool xdotool(const std::string& args);
 
 private:
+    bool start(int width, int height);
+    void connect();
+    void stopServer();
+
     pid_t server_ = -1;
     void* display_ = nullptr;  // Display*
     std::string name_;
+    std::string why_;
 };
 
 // A program started in the background with extra environment; stdout and stderr go to `log`.

@@ -56,7 +56,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(x->ok()) << "Xvfb did not start (tools/setup.sh installs it)";
+        ASSERT_TRUE(x->ok()) << "Xvfb did not start (tools/setup.sh installs it): " << x->why();
         dir = harness.writableDir();
         host = dir + "host.json";
         std::ofstream(host) << R"({"rewardAd": false})";
