@@ -3,11 +3,9 @@
 // here and is taken on purpose.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/ui/LayoutLoader.h"
 #include "support/Harness.h"
+#include "support/ProgramLaunch.h"
 
 namespace {
 
@@ -30,16 +29,8 @@ uint64_t fnv1a(const std::string& bytes) {
 // on purpose, the failure prints the new value to put here.
 constexpr uint64_t kPinnedStateHash = 0x1d6aa347c5a10776ull;
 
-class Determinism : public ::testing::Test {
+class Determinism : public testsupport::ProgramTest<> {
 protected:
-    void SetUp() override {
-        harness = std::make_unique<testsupport::Harness>();
-        dir = harness->writableDir();
-        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-        engine::FileUtils::getInstance()->addSearchPath("res", false);
-    }
-    void TearDown() override { harness.reset(); }
-
     // A returning player's round: play, three drags from the tray, the pause dialog and back.
     std::string script() {
         engine::Node* home = engine::LayoutLoader::createNode("Scene_Home.csb");
@@ -67,20 +58,15 @@ protected:
         const std::string saved = dir + "saved/", data = dir + "data/";
         if (!std::filesystem::exists(saved))
             robustness::writeSave(robustness::Save::Returning, false, saved, dir);
-        std::filesystem::remove_all(data);
-        std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
+        testsupport::copySave(saved, data);
         std::ofstream(dir + "input.txt") << script();
-        const std::string cmd =
-            std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR + " --data-dir " +
-            data + " --seed 11 --clock 1767225600 --frames 330 --input " + dir + "input.txt --state " + dir +
-            "state.json --screenshot " + dir + "shot.png 2>/dev/null";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-        return {robustness::readAll(dir + "state.json"), robustness::readAll(dir + "shot.png")};
+        testsupport::HeadlessLaunch launch(data, 11, 330);
+        launch.input = dir + "input.txt";
+        launch.state = dir + "state.json";
+        launch.screenshot = dir + "shot.png";
+        EXPECT_TRUE(launch.run()) << launch.commandLine();
+        return {testsupport::readFile(launch.state), testsupport::readFile(launch.screenshot)};
     }
-
-    std::unique_ptr<testsupport::Harness> harness;
-    std::string dir;
 };
 
 TEST_F(Determinism, TwoRunsOfOneScriptGiveTheSameStateAndPicture) {

@@ -3,10 +3,7 @@
 // splice level.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +12,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "support/Golden.h"
 #include "support/Harness.h"
+#include "support/ProgramLaunch.h"
 
 namespace {
 
@@ -68,19 +66,7 @@ const Screen kScreens[] = {
     {"splice", Save::Returning, false, kPhone, splice, 220},
 };
 
-class GoldenScreens : public ::testing::TestWithParam<Screen> {
-protected:
-    void SetUp() override {
-        harness = std::make_unique<testsupport::Harness>();
-        dir = harness->writableDir();
-        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-        engine::FileUtils::getInstance()->addSearchPath("res", false);
-    }
-    void TearDown() override { harness.reset(); }
-
-    std::unique_ptr<testsupport::Harness> harness;
-    std::string dir;
-};
+class GoldenScreens : public testsupport::ProgramTest<::testing::TestWithParam<Screen>> {};
 
 TEST_P(GoldenScreens, LooksAsItsGolden) {
     const Screen& s = GetParam();
@@ -88,14 +74,12 @@ TEST_P(GoldenScreens, LooksAsItsGolden) {
     robustness::writeSave(s.save, std::string(s.host) == kSmallBoard, data, dir, s.lostRound);
     std::ofstream(dir + "host.json") << s.host;
     std::ofstream(dir + "input.txt") << s.script();
-    const std::string shot = dir + "shot.png";
-    const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
-                            " --data-dir " + data + " --seed 11 --clock 1767225600 --frames " +
-                            std::to_string(s.frames) + " --host " + dir + "host.json --input " + dir +
-                            "input.txt --screenshot " + shot + " 2>/dev/null";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    EXPECT_TRUE(testsupport::matchesGolden(std::string("screen_") + s.name, shot));
+    testsupport::HeadlessLaunch launch(data, 11, s.frames);
+    launch.host = dir + "host.json";
+    launch.input = dir + "input.txt";
+    launch.screenshot = dir + "shot.png";
+    ASSERT_TRUE(launch.run()) << launch.commandLine();
+    EXPECT_TRUE(testsupport::matchesGolden(std::string("screen_") + s.name, launch.screenshot));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::ValuesIn(kScreens),

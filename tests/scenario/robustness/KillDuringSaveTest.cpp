@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -20,7 +22,11 @@
 #include "engine/engine.h"
 #include "engine/ui/LayoutLoader.h"
 #include "extension/RecordStore.h"
+#include "state/EngineGlueTesting.h"
+#include "state/uiData.h"
+#include "state/uiRms.h"
 #include "support/Harness.h"
+#include "support/ProgramLaunch.h"
 
 extern char** environ;
 
@@ -60,16 +66,8 @@ int32_t intAt(const std::string& b, size_t off) {
     return ::testing::AssertionSuccess();
 }
 
-class KillDuringSave : public ::testing::TestWithParam<Case> {
+class KillDuringSave : public testsupport::ProgramTest<::testing::TestWithParam<Case>> {
 protected:
-    void SetUp() override {
-        harness = std::make_unique<testsupport::Harness>();
-        dir = harness->writableDir();
-        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-        engine::FileUtils::getInstance()->addSearchPath("res", false);
-    }
-    void TearDown() override { harness.reset(); }
-
     // Play, then a drag from the tray and a trip to the background every few frames.
     std::string script(std::mt19937& rng) {
         engine::Node* home = engine::LayoutLoader::createNode("Scene_Home.csb");
@@ -110,18 +108,11 @@ protected:
     }
 
     std::vector<std::string> programArgs(const std::string& data, int frames) {
-        return {POLYBLOCK_PROGRAM, "--headless",
-                "--assets",        POLYBLOCK_ASSETS_DIR,
-                "--data-dir",      data,
-                "--seed",          "5",
-                "--clock",         "1767225600",
-                "--frames",        std::to_string(frames),
-                "--host",          dir + "host.json",
-                "--input",         dir + "input.txt"};
+        testsupport::HeadlessLaunch run(data, 5, frames);
+        run.host = dir + "host.json";
+        run.input = dir + "input.txt";
+        return run.args();
     }
-
-    std::unique_ptr<testsupport::Harness> harness;
-    std::string dir;
 };
 
 TEST_P(KillDuringSave, FilesStayWholeAndTheNextLaunchReadsThem) {
@@ -147,10 +138,11 @@ TEST_P(KillDuringSave, FilesStayWholeAndTheNextLaunchReadsThem) {
         int status = 0;
         waitpid(pid, &status, 0);
 
-        const std::string profile = robustness::readAll(profilePath);
+        const std::string profile = testsupport::readFile(profilePath);
         EXPECT_EQ(profile.size(), size_t(uiRms::kProfileSize))
             << "profile after a kill at " << killAfterMs << " ms";
-        EXPECT_TRUE(wholeRound(robustness::readAll(roundPath), cells)) << "kill at " << killAfterMs << " ms";
+        EXPECT_TRUE(wholeRound(testsupport::readFile(roundPath), cells))
+            << "kill at " << killAfterMs << " ms";
 
         // The game's own launch reads them: nothing dropped, the player's best kept.
         {
@@ -173,7 +165,8 @@ TEST_P(KillDuringSave, FilesStayWholeAndTheNextLaunchReadsThem) {
         const pid_t next = launch(programArgs(data, 5));
         ASSERT_GT(next, 0);
         waitpid(next, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << robustness::readAll(dir + "stderr.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << testsupport::readFile(dir + "stderr.txt");
     }
 }
 

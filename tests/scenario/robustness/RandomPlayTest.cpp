@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -23,6 +21,7 @@
 #include "engine/ui/Widget.h"
 #include "state/EngineGlueTesting.h"
 #include "support/Harness.h"
+#include "support/ProgramLaunch.h"
 
 namespace {
 
@@ -53,8 +52,8 @@ const char* const kHostMethods[] = {"closeBanner",
                                     "updateGoogleAchievement",
                                     "updateGoogleLeaderBoard"};
 
-using robustness::readAll;
 using robustness::Save;
+using testsupport::readFile;
 enum class Host { Normal, NoVideos, AllMissing };
 
 struct Case {
@@ -169,15 +168,8 @@ bool touchable(const rapidjson::Value& node, bool shown) {
     return false;
 }
 
-class RandomPlay : public ::testing::TestWithParam<Case> {
+class RandomPlay : public testsupport::ProgramTest<::testing::TestWithParam<Case>> {
 protected:
-    void SetUp() override {
-        harness = std::make_unique<testsupport::Harness>();
-        dir = harness->writableDir();
-        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-    }
-    void TearDown() override { harness.reset(); }
-
     std::string hostFile(const Case& c) {
         std::ostringstream s;
         s << "{\"config\": {\"6\": \"en\"}, \"remote\": {\"mode_8x8\": " << (c.board8x8 ? "true" : "false")
@@ -192,9 +184,6 @@ protected:
         s << "}";
         return s.str();
     }
-
-    std::unique_ptr<testsupport::Harness> harness;
-    std::string dir;
 };
 
 constexpr int kFrames = 420;
@@ -212,21 +201,20 @@ TEST_P(RandomPlay, EndsNormallyWithSomethingToTouch) {
     std::ofstream(dir + "input.txt") << script;
     std::ofstream(dir + "host.json") << hostFile(c);
 
-    const std::string state = dir + "state.json", errors = dir + "stderr.txt";
-    const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
-                            " --data-dir " + data + " --seed " + std::to_string(c.seed) +
-                            " --clock 1767225600 --frames " + std::to_string(kFrames) + " --host " + dir +
-                            "host.json --input " + dir + "input.txt --state " + state + " 2>" + errors;
-    const int status = std::system(cmd.c_str());
-    const std::string stderrText = readAll(errors);
-    const std::string replay = "replay: " + cmd + "\nwith input:\n" + script;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stderrText.substr(0, 4000) << "\n"
-                                                               << replay;
+    testsupport::HeadlessLaunch launch(data, c.seed, kFrames);
+    launch.host = dir + "host.json";
+    launch.input = dir + "input.txt";
+    launch.state = dir + "state.json";
+    const std::string errors = dir + "stderr.txt";
+    const bool ended = launch.run(errors);
+    const std::string stderrText = readFile(errors);
+    const std::string replay = "replay: " + launch.commandLine() + "\nwith input:\n" + script;
+    ASSERT_TRUE(ended) << stderrText.substr(0, 4000) << "\n" << replay;
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
         EXPECT_EQ(stderrText.find(report), std::string::npos) << stderrText.substr(0, 4000) << "\n" << replay;
 
     rapidjson::Document d;
-    d.Parse(readAll(state).c_str());
+    d.Parse(readFile(launch.state).c_str());
     ASSERT_TRUE(d.IsObject()) << replay;
     std::printf("ended on %s after %u host calls\n", d["scene"].GetString(), unsigned(d["hostCalls"].Size()));
     EXPECT_TRUE(touchable(d["tree"], true)) << "nothing left to touch on " << d["scene"].GetString() << "\n"
