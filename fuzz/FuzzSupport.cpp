@@ -52,11 +52,12 @@ std::vector<std::string> split(const uint8_t* data, size_t size, size_t maxParts
     return parts;
 }
 
-bool choose(const uint8_t* data, size_t size, int readers, Choice& out) {
-    if (size == 0) return false;
-    out.which = data[0] % readers;
-    out.text.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
-    return true;
+int readWithChosen(const uint8_t* data, size_t size, std::initializer_list<Reader> readers) {
+    environment();
+    if (size == 0 || readers.size() == 0) return 0;
+    const Reader reader = readers.begin()[data[0] % readers.size()];
+    reader(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    return 0;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,11 @@ const std::string& environment();
 // The input cut at every "\n--\n" into at most `maxParts` parts (the last keeps the rest).
 std::vector<std::string> split(const uint8_t* data, size_t size, size_t maxParts);
 
-// A target with several readers: the first byte chooses one of `readers` (`which`), the rest is
-// its input. False for an empty input.
-struct Choice {
-    int which = 0;
-    std::string text;
-};
-bool choose(const uint8_t* data, size_t size, int readers, Choice& out);
+// A target with several readers: sets the engine up, then hands the input after its first byte
+// to the reader that byte chooses (the byte modulo their number). An empty input reads nothing.
+// Returns libFuzzer's 0.
+using Reader = void (*)(const std::string& text);
+int readWithChosen(const uint8_t* data, size_t size, std::initializer_list<Reader> readers);
 
 // Writes bytes to a file (replacing it); false when it cannot.
 bool writeFile(const std::string& path, const std::string& bytes);

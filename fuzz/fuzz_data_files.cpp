@@ -34,32 +34,24 @@ void play(const SpliceLevelData& level) {
     round.stars(90, 70, 50);
 }
 
+// The main shapes count rows upward, the splice shapes downward.
+template <DataLoaders::RowSign sign>
+void readShapes(const std::string& text) {
+    ShapeTable table;
+    DataLoaders::parseShapes(text, "fuzz", table, sign);
+    for (auto& shape : table) DataLoaders::centreShape(shape);
+}
+
+void readSpliceLevels(const std::string& text) {
+    std::vector<SpliceLevelData> levels;
+    DataLoaders::parseSpliceLevels(text, "fuzz", levels);
+    for (const auto& level : levels) play(level);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzsupport::environment();
-    fuzzsupport::Choice choice;
-    if (!fuzzsupport::choose(data, size, 3, choice)) return 0;
-    const std::string& text = choice.text;
-    switch (choice.which) {
-        case 0: {
-            ShapeTable table;
-            DataLoaders::parseShapes(text, "fuzz", table, DataLoaders::RowSign::CountedUpward);
-            for (auto& shape : table) DataLoaders::centreShape(shape);
-            break;
-        }
-        case 1: {
-            ShapeTable table;
-            DataLoaders::parseShapes(text, "fuzz", table, DataLoaders::RowSign::CountedDownward);
-            for (auto& shape : table) DataLoaders::centreShape(shape);
-            break;
-        }
-        default: {
-            std::vector<SpliceLevelData> levels;
-            DataLoaders::parseSpliceLevels(text, "fuzz", levels);
-            for (const auto& level : levels) play(level);
-            break;
-        }
-    }
-    return 0;
+    return fuzzsupport::readWithChosen(data, size,
+                                       {readShapes<DataLoaders::RowSign::CountedUpward>,
+                                        readShapes<DataLoaders::RowSign::CountedDownward>, readSpliceLevels});
 }

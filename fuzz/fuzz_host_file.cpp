@@ -20,39 +20,30 @@ void crossBridge(const std::string& text) {
     }
 }
 
+void readHostFile(const std::string& text) {
+    desktop::HostFile host;
+    std::string error;
+    if (!desktop::HostFile::parse(text, &host, &error)) return;
+    host.frameSize();
+    for (const auto& [item, value] : host.config) crossBridge(value);
+    for (const auto& [key, value] : host.remote) {
+        desktop::remoteAsBool(value);
+        desktop::remoteAsInt(value);
+        crossBridge(desktop::remoteAsString(value));
+    }
+    crossBridge(host.me);
+    if (auto it = host.config.find(6); it != host.config.end())
+        ResourceSelector::sanitiseLanguage(it->second);
+}
+
+void readInputScript(const std::string& text) {
+    std::vector<desktop::InputEvent> events;
+    std::string error;
+    desktop::parseInputScript(text, &events, &error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzsupport::environment();
-    fuzzsupport::Choice choice;
-    if (!fuzzsupport::choose(data, size, 3, choice)) return 0;
-    const std::string& text = choice.text;
-    switch (choice.which) {
-        case 0: {
-            desktop::HostFile host;
-            std::string error;
-            if (!desktop::HostFile::parse(text, &host, &error)) break;
-            host.frameSize();
-            for (const auto& [item, value] : host.config) crossBridge(value);
-            for (const auto& [key, value] : host.remote) {
-                desktop::remoteAsBool(value);
-                desktop::remoteAsInt(value);
-                crossBridge(desktop::remoteAsString(value));
-            }
-            crossBridge(host.me);
-            if (auto it = host.config.find(6); it != host.config.end())
-                ResourceSelector::sanitiseLanguage(it->second);
-            break;
-        }
-        case 1: {
-            std::vector<desktop::InputEvent> events;
-            std::string error;
-            desktop::parseInputScript(text, &events, &error);
-            break;
-        }
-        default:
-            crossBridge(text);
-            break;
-    }
-    return 0;
+    return fuzzsupport::readWithChosen(data, size, {readHostFile, readInputScript, crossBridge});
 }

@@ -6,18 +6,16 @@
 #include "engine/render/spine/SkeletonPose.h"
 #include "engine/render/spine/TextureAtlas.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzsupport::environment();
-    fuzzsupport::Choice choice;
-    if (!fuzzsupport::choose(data, size, 2, choice)) return 0;
-    const std::string& text = choice.text;
-    if (choice.which == 0) {
-        engine::spine::TextureAtlas atlas;
-        atlas.parse(text);
-        return 0;
-    }
+namespace {
+
+void readAtlas(const std::string& text) {
+    engine::spine::TextureAtlas atlas;
+    atlas.parse(text);
+}
+
+void readSkeleton(const std::string& text) {
     engine::spine::SkeletonData skeleton;
-    if (!skeleton.parse(text)) return 0;
+    if (!skeleton.parse(text)) return;
     engine::spine::SkeletonPose pose(skeleton);
     // Every attachment name the skins use is a region of the atlas, so everything is built.
     engine::spine::TextureAtlas atlas;
@@ -38,5 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             engine::spine::buildDrawList(pose, atlas);
         }
     }
-    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzsupport::readWithChosen(data, size, {readAtlas, readSkeleton});
 }
