@@ -34,6 +34,21 @@ int binWidth(int top, int bins) {
     return static_cast<int>(10 * p);
 }
 
+std::string formatted(const char* format, double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, format, v);
+    return b;
+}
+
+// Each count as a share of their sum.
+Series sharesOf(const std::string& name, const std::vector<long>& counts) {
+    long total = 0;
+    for (long v : counts) total += v;
+    Series s{name, {}};
+    for (long v : counts) s.values.push_back(share(v, total));
+    return s;
+}
+
 BarChart histogram(const std::string& title, const std::string& axis, const std::vector<Summary>& runs,
                    const std::vector<Figures>& figures, int (*value)(const RoundStats&)) {
     int top = 1;
@@ -195,17 +210,10 @@ bool writeReport(const std::string& dir, const std::vector<Summary>& runs,
         policy.series.push_back({f.name,
                                  {share(f.policyDeals, f.deals), share(f.bonusDeals, f.deals),
                                   share(f.nothingFitsSlots, 3 * f.deals)}});
-        long pieces = 0;
-        for (long v : f.shapesDealt) pieces += v;
-        Series s{f.name, {}};
-        for (size_t k = 0; k < shapeCount; ++k)
-            s.values.push_back(share(k < f.shapesDealt.size() ? f.shapesDealt[k] : 0, pieces));
-        shapes.series.push_back(s);
-        long clears = 0;
-        for (int k = 1; k < 8; ++k) clears += f.clearsByLines[k];
-        Series l{f.name, {}};
-        for (int k = 1; k < 8; ++k) l.values.push_back(share(f.clearsByLines[k], clears));
-        lines.series.push_back(l);
+        std::vector<long> dealt = f.shapesDealt;
+        dealt.resize(shapeCount, 0);  // a shape this run never dealt
+        shapes.series.push_back(sharesOf(f.name, dealt));
+        lines.series.push_back(sharesOf(f.name, {f.clearsByLines.begin() + 1, f.clearsByLines.end()}));
     }
     ok &= writeBarChart(dir + "/policy.png", policy, font);
     ok &= writeBarChart(dir + "/shapes.png", shapes, font);
@@ -218,25 +226,10 @@ std::string summaryTable(const std::vector<Figures>& figures) {
         const char* label;
         std::string (*cell)(const Figures&);
     };
-    auto num = [](double v, const char* fmt) {
-        char b[64];
-        std::snprintf(b, sizeof b, fmt, v);
-        return std::string(b);
-    };
     static const Row rows[] = {
         {"rounds", [](const Figures& f) { return std::to_string(f.rounds); }},
-        {"seconds",
-         [](const Figures& f) {
-             char b[32];
-             std::snprintf(b, sizeof b, "%.1f", f.seconds);
-             return std::string(b);
-         }},
-        {"score mean",
-         [](const Figures& f) {
-             char b[32];
-             std::snprintf(b, sizeof b, "%.0f", f.meanScore);
-             return std::string(b);
-         }},
+        {"seconds", [](const Figures& f) { return formatted("%.1f", f.seconds); }},
+        {"score mean", [](const Figures& f) { return formatted("%.0f", f.meanScore); }},
         {"score median", [](const Figures& f) { return std::to_string(f.medianScore); }},
         {"score p10 / p90",
          [](const Figures& f) { return std::to_string(f.p10Score) + " / " + std::to_string(f.p90Score); }},
@@ -246,26 +239,12 @@ std::string summaryTable(const std::vector<Figures>& figures) {
         {"rounds capped", [](const Figures& f) { return std::to_string(f.capped); }},
         {"rounds revived", [](const Figures& f) { return std::to_string(f.revived); }},
         {"policy deals",
-         [](const Figures& f) {
-             char b[32];
-             std::snprintf(b, sizeof b, "%.1f%%", 100 * share(f.policyDeals, f.deals));
-             return std::string(b);
-         }},
+         [](const Figures& f) { return formatted("%.1f%%", 100 * share(f.policyDeals, f.deals)); }},
         {"revive-bonus deals",
-         [](const Figures& f) {
-             char b[32];
-             std::snprintf(b, sizeof b, "%.1f%%", 100 * share(f.bonusDeals, f.deals));
-             return std::string(b);
-         }},
+         [](const Figures& f) { return formatted("%.1f%%", 100 * share(f.bonusDeals, f.deals)); }},
         {"no-fit policy slots", [](const Figures& f) { return std::to_string(f.nothingFitsSlots); }},
-        {"lines per clear",
-         [](const Figures& f) {
-             char b[32];
-             std::snprintf(b, sizeof b, "%.2f", f.linesPerClear);
-             return std::string(b);
-         }},
+        {"lines per clear", [](const Figures& f) { return formatted("%.2f", f.linesPerClear); }},
     };
-    (void)num;
     std::string out;
     char line[256];
     std::snprintf(line, sizeof line, "%-22s", "");
