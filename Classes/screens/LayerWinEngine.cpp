@@ -109,7 +109,7 @@ bool LayerWinEngine::init() {
 }
 
 void LayerWinEngine::next(bool rate) {
-    if (rate) FlowSelector::shared()->append([this] { showLayerRate(true); }, this);
+    if (rate) FlowSelector::shared()->append([this] { rateStep(); }, this);
     scheduleUpdate();
 }
 
@@ -174,12 +174,22 @@ void LayerWinEngine::showHomeScene() {
     removeFromParent();
 }
 
-void LayerWinEngine::showLayerRate(bool saveResult) {
-    if (ResourceSelector::shared()->currentClass() == "TT") return;
+// The dialog moves the flow queue on when it closes; with no dialog the step must do it, or
+// every later step waits for ever.
+void LayerWinEngine::rateStep() {
+    if (showLayerRate(true)) return;
+    engine::log("result screen: no rate dialog to show (class %s), the flow goes on",
+                ResourceSelector::shared()->currentClass().c_str());
+    FlowSelector::shared()->next();
+}
+
+bool LayerWinEngine::showLayerRate(bool saveResult) {
+    if (ResourceSelector::shared()->currentClass() == "TT") return false;
     LayerRate* rate = LayerRate::create();
-    if (!rate) return;
+    if (!rate) return false;
     rate->saveResult = saveResult;
     showPopupWindow(this, rate, 0.5f);
+    return true;
 }
 
 bool LayerWinEngine::needRate() {

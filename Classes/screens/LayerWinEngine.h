@@ -34,7 +34,8 @@ public:
 
     // Play again: a new round on the main scene, and this layer goes away.
     void showHomeScene();
-    void showLayerRate(bool saveResult);
+    // Opens the rate dialog; false when none opens (the "TT" class offers none).
+    bool showLayerRate(bool saveResult);
     void updateShowScore();
     void uiEffectEnterIn();
 
@@ -44,6 +45,8 @@ public:
     bool isClosing() const { return closing_; }
 
 private:
+    void rateStep();
+
     LayerMain* mainScene_ = nullptr;
     std::vector<engine::RefPtr<engine::ui::Button>> buttons_;
     engine::Node* bestLabel_ = nullptr;

@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "app/ResourceSelector.h"
 #include "puzzle/MainFeatures.h"
 #include "screens/LayerRate.h"
 #include "screens/LayerWinEngine.h"
@@ -103,6 +104,22 @@ TEST_F(ResultScreen, RateFlagOpensTheRateDialogWhenTheCountEnds) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->saveResult);
     EXPECT_EQ(FlowSelector::shared()->size(), 0u);
+}
+
+TEST_F(ResultScreen, WithNoRateDialogToOpenTheFlowGoesOnToItsNextStep) {
+    // The "TT" class offers no rate dialog: the queued step opens nothing.
+    ResourceSelector* selector = ResourceSelector::shared();
+    const std::string className = selector->currentClass(), language = selector->currentLanguage();
+    selector->selectClass("TT", language);
+    show(30, 30, true);
+    int laterSteps = 0;
+    FlowSelector::shared()->append([&laterSteps] { ++laterSteps; });  // queued behind the rate step
+    harness->step(30);
+    EXPECT_EQ(harness->find("Layer_rate"), nullptr);
+    EXPECT_EQ(laterSteps, 1);
+    EXPECT_EQ(FlowSelector::shared()->size(), 0u);
+    EXPECT_TRUE(harness->logs().contains("no rate dialog to show (class TT), the flow goes on"));
+    selector->selectClass(className, language);
 }
 
 TEST_F(ResultScreen, NeedRateOnTheSecondRoundOfTheDay) {
