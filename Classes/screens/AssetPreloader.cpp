@@ -42,11 +42,35 @@ std::vector<std::string> assetFiles(const std::string& dir, std::initializer_lis
     return out;
 }
 
+// Files past this size take several milliseconds to decode here.
+constexpr std::uintmax_t kHeavyFileBytes = 32 * 1024;
+
+bool isHeavyFile(const std::string& name) {
+    std::error_code ec;
+    const std::uintmax_t size =
+        fs::file_size(fs::path(engine::FileUtils::getInstance()->getDefaultResourceRootPath()) / name, ec);
+    return !ec && size > kHeavyFileBytes;
+}
+
 }  // namespace
 
 AssetPreloader AssetPreloader::forGameAssets() {
     std::vector<Item> items;
-    // skeletons first: they bring their atlas pages
+    // A picture is decoded in one item and sent to GL in the next: either alone is a good part
+    // of a frame's budget for a large one.
+    auto addPicture = [&items](const std::string& picture) {
+        auto texture = std::make_shared<engine::RefPtr<engine::Texture2D>>();
+        const bool heavy = isHeavyFile(picture);
+        items.emplace_back([picture, texture] { *texture = engine::TextureCache::getInstance()->addImage(picture); },
+                           heavy);
+        items.emplace_back(
+            [texture] {
+                if (*texture) (*texture)->getName();
+            },
+            heavy);
+    };
+    // the skeletons' atlas pages, so that the skeletons themselves are only parsed
+    for (const std::string& picture : assetFiles("spine", {".png", ".jpg"})) addPicture(picture);
     for (const std::string& json : assetFiles("spine", {".json"})) {
         const std::string atlas = json.substr(0, json.size() - 5) + ".atlas";
         items.push_back([json, atlas] {
@@ -58,11 +82,14 @@ AssetPreloader AssetPreloader::forGameAssets() {
     std::set<std::string> sheeted;
     auto addToSheet = [&](const std::string& picture) {
         if (!sheeted.insert(picture).second) return;
-        items.push_back([packer, picture] {
-            engine::Image image;
-            const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(picture);
-            if (!bytes.empty() && image.loadMemory(bytes.data(), bytes.size())) packer->add(picture, std::move(image));
-        });
+        items.emplace_back(
+            [packer, picture] {
+                engine::Image image;
+                const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(picture);
+                if (!bytes.empty() && image.loadMemory(bytes.data(), bytes.size()))
+                    packer->add(picture, std::move(image));
+            },
+            isHeavyFile(picture));
     };
     static const std::regex kSheetPicture("\"(enginegame/(ui|num)/[^\"]+\\.png)\"");
     for (const std::string& layout : assetFiles("res", {".csb"})) {
@@ -76,24 +103,22 @@ AssetPreloader AssetPreloader::forGameAssets() {
     items.push_back([packer] { packer->layOut(); });
     // one sheet a step; the interface pictures take two of 2048 x 2048
     for (int page = 0; page < 4; ++page) {
-        items.push_back([packer, page] { packer->makeSheet(page); });
-        items.push_back([packer, page] { packer->uploadSheet(page); });
+        items.emplace_back([packer, page] { packer->makeSheet(page); }, true);
+        items.emplace_back([packer, page] { packer->uploadSheet(page); }, true);
     }
 
     // the other pictures decoded and sent to GL, so that no first frame of a scene uploads them
-    for (const char* dir : {"enginegame", "res", "spine"})
-        for (const std::string& picture : assetFiles(dir, {".png", ".jpg"})) {
-            if (sheeted.count(picture)) continue;
-            items.push_back([picture] {
-                if (engine::Texture2D* t = engine::TextureCache::getInstance()->addImage(picture)) t->getName();
-            });
-        }
+    for (const char* dir : {"enginegame", "res"})
+        for (const std::string& picture : assetFiles(dir, {".png", ".jpg"}))
+            if (!sheeted.count(picture)) addPicture(picture);
     for (const std::string& sound : assetFiles("sound", {".mp3", ".ogg", ".wav"})) {
         if (std::find(std::begin(kMusic), std::end(kMusic), sound) != std::end(kMusic)) continue;
-        items.push_back([sound] {
-            const std::string full = glue::fullPathFor(sound);
-            engine::AudioEngine::getInstance()->preloadEffect(full.empty() ? sound : full);
-        });
+        items.emplace_back(
+            [sound] {
+                const std::string full = glue::fullPathFor(sound);
+                engine::AudioEngine::getInstance()->preloadEffect(full.empty() ? sound : full);
+            },
+            isHeavyFile(sound));
     }
     return AssetPreloader(std::move(items));
 }
@@ -101,8 +126,9 @@ AssetPreloader AssetPreloader::forGameAssets() {
 bool AssetPreloader::step(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    while (!done()) {
-        items_[next_++]();
+    for (bool first = true; !done(); first = false) {
+        if (items_[next_].heavy && !first) break;
+        items_[next_++].run();
         if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs) break;
     }
     return done();

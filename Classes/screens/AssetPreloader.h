@@ -11,14 +11,21 @@
 
 class AssetPreloader {
 public:
-    using Item = std::function<void()>;
+    // One piece of work. A heavy one (a large picture or sound to decode, a sheet to make) is
+    // started only at the beginning of a step, so that it never runs on top of a spent budget.
+    struct Item {
+        template <class F>
+        Item(F f, bool heavyItem = false) : run(std::move(f)), heavy(heavyItem) {}
+        std::function<void()> run;
+        bool heavy;
+    };
 
     explicit AssetPreloader(std::vector<Item> items) : items_(std::move(items)) {}
     // Every item the game's assets call for, found under the asset root.
     static AssetPreloader forGameAssets();
 
-    // Runs items until `budgetMs` has passed (at least one while any is left); true when all
-    // are done.
+    // Runs items until `budgetMs` has passed (at least one while any is left, and a heavy one
+    // only first); true when all are done.
     bool step(double budgetMs);
     bool done() const { return next_ >= items_.size(); }
     std::size_t itemCount() const { return items_.size(); }

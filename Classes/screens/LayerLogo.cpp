@@ -30,8 +30,10 @@ int preparationSteps = 0;
 RefPtr<Scene> preparedScene;
 // What the later scenes show and play, decoded over the loading frames.
 std::unique_ptr<AssetPreloader> preloader;
-// Per frame; with the loading screen's own drawing, a frame stays well inside 50 ms.
-constexpr double kPreloadBudgetMs = 12.0;
+// Per frame. An item started just before the budget runs out may take as long again (the
+// largest, a sheet or a full-screen picture, take about 12 ms here), so with the loading
+// screen's own drawing a frame stays well inside 50 ms even on a busy core.
+constexpr double kPreloadBudgetMs = 6.0;
 
 AssetPreloader& assetWork() {
     if (!preloader) preloader = std::make_unique<AssetPreloader>(AssetPreloader::forGameAssets());
@@ -136,8 +138,8 @@ void LayerLogo::update(float) {
     const int k = frames_;
     uiData::loadObj(k);
     ++frames_;
-    // the first frame shows the picture and the decoding starts after it; a frame with a
-    // preparation step of its own decodes nothing
+    // the first frame shows the picture and makes the list of work; a frame with a preparation
+    // step of its own decodes nothing
     const bool stepFrame = k == 0 || k == 4 || k == 9;
     const bool decoded = stepFrame ? assetWork().done() : assetWork().step(kPreloadBudgetMs);
     if (k == 4 || k == 9) {

@@ -106,6 +106,18 @@ TEST(AssetPreloaderSteps, EachStepRunsAtLeastOneItemAndStopsWhenAllAreDone) {
     EXPECT_TRUE(AssetPreloader({}).step(0));
 }
 
+TEST(AssetPreloaderSteps, AHeavyItemWaitsForAStepOfItsOwn) {
+    std::vector<int> ran;
+    auto item = [&ran](int id, bool heavy) { return AssetPreloader::Item([&ran, id] { ran.push_back(id); }, heavy); };
+    AssetPreloader work({item(0, false), item(1, false), item(2, true), item(3, false), item(4, true)});
+    work.step(1e9);  // a budget for everything, still the heavy item waits
+    EXPECT_EQ(ran, (std::vector<int>{0, 1}));
+    work.step(1e9);  // it opens the next step, light ones may follow it
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(work.step(0));
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 TEST_F(Loading, LanguageDefaultAndSignIn) {
     host->answer("getConfig", "(I)Ljava/lang/String;", std::string("zh-CN"));
     host->answer("isGoogleSupport", "()Z", true);
