@@ -20,7 +20,7 @@ struct LeaderBoardSettings {
     std::string signingWord;  // six ASCII letters shared with the server
     long connectTimeoutMs = 10000;
     long timeoutMs = 30000;  // the whole exchange
-    std::string caFile;      // extra trusted certificates (PEM), empty for the system's store
+    std::string caFile;      // the certificates to trust (PEM), empty for the system's store
 };
 
 class LeaderBoard {

@@ -31,9 +31,12 @@ bool HttpsServer::start(std::string* error) {
         http_.reset();
         return false;
     }
-    // The game's client opens a new connection for every request and never resumes a session:
-    // tickets it would throw away are work saved.
-    SSL_CTX_set_num_tickets(http_->ssl_context(), 0);
+    // The handshake is most of a request's cost: the cheap key exchanges, whatever the system's
+    // OpenSSL settings prefer, and one session ticket so that a client's next connection resumes
+    // without the certificate's signature.
+    SSL_CTX* tls = http_->ssl_context();
+    SSL_CTX_set1_groups_list(tls, "X25519:P-256");
+    SSL_CTX_set_num_tickets(tls, 1);
     const int threads = settings_.threads < 1 ? 1 : settings_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_->set_payload_max_length(settings_.maxBodyBytes);
@@ -96,7 +99,15 @@ void HttpsServer::stop() {
     if (!http_) return;
     http_->stop();
     if (thread_.joinable()) thread_.join();
+    const Handshakes h = handshakes();
+    serverLog("served %ld TLS handshakes, %ld of them resumed", h.completed, h.resumed);
     http_.reset();
+}
+
+HttpsServer::Handshakes HttpsServer::handshakes() const {
+    if (!http_) return {};
+    SSL_CTX* tls = http_->ssl_context();
+    return {SSL_CTX_sess_accept_good(tls), SSL_CTX_sess_hits(tls)};
 }
 
 std::string HttpsServer::baseUrl() const {

@@ -39,6 +39,13 @@ public:
     int port() const { return port_; }
     std::string baseUrl() const;
 
+    // TLS handshakes completed since start, and how many of them resumed an earlier session.
+    struct Handshakes {
+        long completed = 0;
+        long resumed = 0;
+    };
+    Handshakes handshakes() const;
+
 private:
     LeaderboardService& service_;
     HttpsSettings settings_;

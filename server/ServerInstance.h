@@ -21,6 +21,7 @@ public:
     int port() const { return https_->port(); }
     std::string baseUrl() const { return https_->baseUrl(); }
     Storage& storage() { return *storage_; }
+    HttpsServer::Handshakes handshakes() const { return https_->handshakes(); }
 
 private:
     ServerInstance() = default;

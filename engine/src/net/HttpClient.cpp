@@ -56,6 +56,7 @@ HttpClient::~HttpClient() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
 }
 
 HttpClient& HttpClient::shared() {
@@ -127,7 +128,12 @@ void HttpClient::deliver(HttpCallback done, HttpResponse response, unsigned gene
 
 HttpResponse HttpClient::perform(const HttpRequest& request, unsigned generation) {
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    // One handle for all requests (only this worker uses it): what it keeps from one request to
+    // the next is the loaded certificate store and the TLS session, so the next connection to a
+    // server resumes instead of repeating the full handshake. Each request still has a
+    // connection of its own.
+    if (!handle_) handle_ = curl_easy_init();
+    CURL* curl = static_cast<CURL*>(handle_);
     if (!curl) {
         response.error = "could not start a transfer";
         return response;
@@ -145,6 +151,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request, unsigned generation
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -154,7 +161,14 @@ HttpResponse HttpClient::perform(const HttpRequest& request, unsigned generation
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+    // The fast key exchanges first, whatever the system's TLS settings put first.
+    curl_easy_setopt(curl, CURLOPT_SSL_EC_CURVES, "X25519:P-256:P-384");
+    if (!request.caFile.empty()) {
+        // That file alone, without the system's folder of certificates: a store libcurl keeps
+        // loaded between requests instead of reading it again for each one.
+        curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -173,8 +187,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request, unsigned generation
     } else {
         response.error = errorText[0] ? errorText : curl_easy_strerror(rc);
     }
+    curl_easy_reset(curl);  // the next request starts from the defaults; this one's buffers are dropped
     curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
     return response;
 }
 

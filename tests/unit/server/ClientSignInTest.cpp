@@ -77,6 +77,9 @@ protected:
 TEST_P(ClientSignIn, SignsInAndTheServerKeepsTheProfile) {
     ASSERT_EQ(login(), std::optional<bool>(true));
     EXPECT_TRUE(toasts().empty());
+    // A new connection per request, but the second one resumes the first one's TLS session.
+    EXPECT_EQ(server->handshakes().completed, 2);
+    EXPECT_EQ(server->handshakes().resumed, 1);
     const std::string id = zelk::LeaderBoard::user_id;
     ASSERT_FALSE(id.empty());
     // Stored as the client sent it: the profile in Base64.

@@ -24,7 +24,7 @@ struct HttpRequest {
     long connectTimeoutMs = 10000;
     long timeoutMs = 30000;  // the whole exchange; a server that accepts and never answers ends here
     std::size_t maxResponseBytes = 4 << 20;
-    std::string caFile;  // extra trusted certificates (PEM); empty uses the system's store
+    std::string caFile;  // the certificates to trust (PEM) instead of the system's store; empty: the system's
 };
 
 struct HttpResponse {
@@ -74,6 +74,7 @@ private:
     bool busy_ = false;        // an exchange is in progress (or being delivered)
     std::condition_variable idle_;
     MainThreadPoster poster_;
+    void* handle_ = nullptr;  // CURL, the worker's own
     std::thread worker_;
 };
 
