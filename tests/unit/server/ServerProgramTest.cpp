@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -13,6 +12,7 @@
 
 #include "ServerFixture.h"
 #include "TokenCheck.h"
+#include "support/server/BlockingClient.h"
 #include "support/server/ServerProcess.h"
 
 namespace {
@@ -26,47 +26,13 @@ public:
         : testsupport::ServerProcess(POLYBLOCK_SERVER_PROGRAM, args, kWord, logFile) {}
 };
 
-// The engine's client, answering on its own worker thread, waited for.
-class BlockingClient {
-public:
-    explicit BlockingClient(std::string ca) : ca_(std::move(ca)) {}
-    engine::net::HttpResponse post(const std::string& url) {
-        engine::net::HttpRequest req;
-        req.url = url;
-        req.caFile = ca_;
-        req.timeoutMs = 5000;
-        std::mutex m;
-        std::condition_variable cv;
-        bool done = false;
-        engine::net::HttpResponse got;
-        http_.post(req, [&](const engine::net::HttpResponse& r) {
-            std::lock_guard<std::mutex> lock(m);
-            got = r;
-            done = true;
-            cv.notify_all();
-        });
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; });
-        return done ? got : engine::net::HttpResponse{0, "", "no answer"};
-    }
-
-private:
-    std::string ca_;
-    engine::net::HttpClient http_{[](std::function<void()> task) { task(); }};
-};
+using testsupport::BlockingClient;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::string idFrom(const std::string& body) {
-    const std::string key = "\"data\":\"";
-    const size_t at = body.find(key);
-    if (at == std::string::npos) return "";
-    return body.substr(at + key.size(), body.find('"', at + key.size()) - at - key.size());
 }
 
 std::vector<std::string> programArgs(const pbserver::ServerOptions& o) {
@@ -135,7 +101,7 @@ TEST_P(ServerProgram, KilledDuringALoadItLosesNoAcknowledgedCommit) {
                 BlockingClient client(folder.cert());
                 const std::string dev = "dev" + std::to_string(t);
                 const std::string id =
-                    idFrom(client.post(base + "/User/myid?app_id=a&uuid=" + dev + "&plat=facebook&plat_id=x").body);
+                    testsupport::answerData(client.post(base + "/User/myid?app_id=a&uuid=" + dev + "&plat=facebook&plat_id=x").body);
                 for (int i = 0; !stop && !id.empty(); ++i) {
                     const std::string stamp = std::to_string(std::time(nullptr));
                     const std::string key = "k" + std::to_string(i), value = "v" + std::to_string(t) + "-" +
