@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "render/GLInclude.h"
@@ -42,7 +44,9 @@ Texture2D::~Texture2D() {
     }
 }
 
-bool Texture2D::isOpaqueName(unsigned int name) { return opaqueNames().count(name) != 0; }
+bool Texture2D::isOpaqueName(unsigned int name) {
+    return opaqueNames().count(name) != 0;
+}
 
 unsigned int Texture2D::onContextCreated() {
     g_currentContext = ++g_lastContextId;
@@ -55,6 +59,29 @@ void Texture2D::onContextLost(unsigned int contextId) {
         g_currentContext = 0;
         opaqueNames().clear();
     }
+}
+
+void Texture2D::updatePixels(int x, int y, const Image& part) {
+    if (part.empty() || pending_.empty()) return;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + part.width, width_), y1 = std::min(y + part.height, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(&pending_.pixels[(static_cast<size_t>(row) * width_ + x0) * 4],
+                    part.pixel(x0 - x, row - y), rowBytes);
+    for (int row = y0; row < y1 && opaque_; ++row)
+        for (int col = x0; col < x1 && opaque_; ++col) opaque_ = pending_.pixel(col, row)[3] == 255;
+    if (!ownsLiveName(name_, generation_)) return;
+    if (!opaque_) opaqueNames().erase(name_);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // whole rows of the kept pixels: ES 2 has no unpack row length
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width_, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    &pending_.pixels[static_cast<size_t>(y0) * width_ * 4]);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
 unsigned int Texture2D::getName() {

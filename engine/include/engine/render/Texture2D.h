@@ -22,6 +22,9 @@ public:
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     // The GL name, uploading the pixels first if needed; 0 without a current GL context.
     unsigned int getName();
+    // Replaces the pixels of a rectangle at (x, y) (from the top-left) with `part`, on the GPU
+    // too when it is there already; what lies outside the texture is cut off.
+    void updatePixels(int x, int y, const Image& part);
     // Linear filtering (the default) or nearest.
     void setAntiAliasTexParameters(bool linear);
     // Non-premultiplied: the renderer blends with SRC_ALPHA.
