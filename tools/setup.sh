@@ -20,8 +20,8 @@ PACKAGES=(
   libcpp-httplib-dev libssl-dev libpq-dev postgresql
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the window tests: their own X server, real pointer input, xkill, the X screen read through Xlib
-  xvfb xdotool x11-utils libx11-dev
+  # the window tests: their own X server, real pointer input, the X screen read through Xlib
+  xvfb xdotool libx11-dev
   # fuzz targets (libFuzzer and the sanitizer runtimes come with clang's runtime package)
   clang libclang-rt-14-dev
 )
