@@ -13,6 +13,7 @@
 #include "Lifecycle.h"
 #include "Overlay.h"
 #include "Runner.h"
+#include "XConnectionLoss.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -240,6 +241,17 @@ int runWindow(const Options& given) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     int frame = 0;
+    // However the run ends, it ends with these: the state dump, the recording, the save point
+    // (the game saves as on a phone). They make no X call, so they also serve a window
+    // destroyed from outside, which ends the process inside Xlib.
+    auto lastSteps = [&] {
+        int code = 0;
+        if (!options.state.empty() && !writeState(session, frame, options.state)) code = 4;
+        recorder.finish(frame);
+        saveForQuit();
+        return code;
+    };
+    onXConnectionLoss(lastSteps);
     while (!view->windowShouldClose() && !director->hasEnded() && !quitRequested()) {
         input.setFrame(frame);
         view->pollEvents();
@@ -255,11 +267,10 @@ int runWindow(const Options& given) {
         ++frame;
     }
 
-    int code = 0;
-    if (!options.state.empty() && !writeState(session, frame, options.state)) code = 4;
-    recorder.finish(frame);
-    // the window closed, a signal, or the game asked to quit: the game saves as on a phone
-    saveForQuit();
+    // the window closed, a signal, or the game asked to quit
+    const int code = lastSteps();
+    // a connection lost during the teardown that follows loses nothing more
+    onXConnectionLoss([code] { return code; });
     return code;
 }
 

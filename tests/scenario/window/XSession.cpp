@@ -187,6 +187,12 @@ void XSession::close(const WindowPlace& window) {
     XFlush(d);
 }
 
+void XSession::killClient(const WindowPlace& window) {
+    Display* d = dpy(display_);
+    XKillClient(d, window.id);
+    XSync(d, False);
+}
+
 bool XSession::xdotool(const std::string& args) {
     const std::string cmd = "DISPLAY=" + name_ + " xdotool " + args + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;

@@ -35,6 +35,8 @@ public:
     WindowPlace findWindow(const std::string& title);
     // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does.
     void close(const WindowPlace& window);
+    // Drops the connection of the program that made the window, as xkill does.
+    void killClient(const WindowPlace& window);
     // Runs xdotool with these arguments on this display; true when it succeeded.
     bool xdotool(const std::string& args);
 

@@ -1,7 +1,7 @@
 // The game in its window under a real X server, as a player meets it: the home screen is on
 // the X screen (matching the headless picture of the same state), a real pointer plays a piece,
-// closing the window keeps the round for the next start, and the recorded input replays
-// headless to the same state.
+// closing the window, or losing it to the X server, keeps the round for the next start, and
+// the recorded input replays headless to the same state.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -22,6 +22,7 @@
 #include "state/EngineGlueTesting.h"
 #include "support/Harness.h"
 #include "support/PlayerSave.h"
+#include "support/ProgramLaunch.h"
 
 namespace {
 
@@ -266,6 +267,39 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
         ASSERT_TRUE(replay.HasMember(it->name)) << it->name.GetString();
         EXPECT_TRUE(replay[it->name] == it->value) << "\"" << it->name.GetString() << "\" differs after the replay";
     }
+}
+
+TEST_F(WindowGame, AWindowDestroyedFromOutsideKeepsTheRoundForTheNextStart) {
+    const std::string data = freshData("data"), atLoss = dir + "lost.json";
+    auto game = startWindow(gameArgs(data, atLoss), dir + "lost.log");
+    WindowPlace w = waitForWindow(*game);
+    ASSERT_NE(w.id, 0u) << readAll(dir + "lost.log");
+    const engine::Image home = headlessHome(w);
+    ASSERT_TRUE(showsOnScreen(w, home));
+    ASSERT_TRUE(tap(w, 360, 570));  // Play
+    ASSERT_TRUE(traySettles(w, &home));
+    ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
+    ASSERT_TRUE(traySettles(w));
+    x->killClient(w);  // the game's X connection is gone: it can draw and ask nothing more
+    ASSERT_EQ(game->wait(60), 0) << readAll(dir + "lost.log");
+    const std::string log = readAll(dir + "lost.log");
+    EXPECT_NE(log.find("the connection to the X server is gone"), std::string::npos) << log;
+    EXPECT_NE(log.find("========>EnterBack"), std::string::npos) << "it saves: " << log;
+    const rapidjson::Document played = load(atLoss);
+    EXPECT_GT(played["game"]["puzzle"]["score"].GetInt(), 0) << "the dropped piece scored";
+    EXPECT_GT(filledCells(played), 0);
+
+    // The next start (headless, on the same data) opens the same round from the home screen.
+    testsupport::HeadlessLaunch next(data, 3, 200);
+    next.host = host;
+    next.input = dir + "play.txt";
+    next.state = dir + "next.json";
+    std::ofstream(next.input) << "125 down 360 570\n126 up 360 570\n";
+    ASSERT_TRUE(next.run(dir + "next.log")) << next.commandLine() << "\n" << readAll(dir + "next.log");
+    const rapidjson::Document restored = load(next.state);
+    EXPECT_STREQ(restored["game"]["screens"]["screen"].GetString(), "main");
+    EXPECT_EQ(restored["game"]["puzzle"]["board"], played["game"]["puzzle"]["board"]);
+    EXPECT_EQ(restored["game"]["puzzle"]["score"], played["game"]["puzzle"]["score"]);
 }
 
 TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
