@@ -142,6 +142,32 @@ protected:
                                              << " % of pixels far off";
     }
 
+    // What a player meets: the window on the home screen, then Play and a dealt round.
+    struct Round {
+        WindowPlace window;
+        engine::Image home;  // the home screen's headless picture, made once per window size
+    };
+    ::testing::AssertionResult opensARound(Process& game, const std::string& log, Round* round) {
+        round->window = waitForWindow(game);
+        if (!round->window.id) return ::testing::AssertionFailure() << "no window: " << readAll(log);
+        if (round->home.pixels.empty()) round->home = headlessHome(round->window);
+        if (auto shown = showsOnScreen(round->window, round->home); !shown)
+            return shown << " (the home screen never showed in the window)";
+        if (!tap(round->window, 360, 570)) return ::testing::AssertionFailure() << "xdotool could not tap Play";
+        return traySettles(round->window, &round->home);  // the round opens and deals
+    }
+    // Drops the middle tray piece on the board and waits for the tray to settle.
+    ::testing::AssertionResult playsAPiece(const WindowPlace& w) {
+        if (!dragMiddlePieceToTheBoard(w)) return ::testing::AssertionFailure() << "xdotool could not drag";
+        return traySettles(w);
+    }
+    // A state dump after a piece was played: the piece scored and stands on the board.
+    static void expectAPiecePlayed(const rapidjson::Document& d) {
+        EXPECT_STREQ(d["game"]["screens"]["screen"].GetString(), "main");
+        EXPECT_GT(d["game"]["puzzle"]["score"].GetInt(), 0) << "the dropped piece scored";
+        EXPECT_GT(filledCells(d), 0);
+    }
+
     // The tray's band of the window (design points 140 to 350 up, the whole width) as RGBA rows.
     struct Band {
         int top = 0, height = 0;
@@ -221,36 +247,21 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
     std::vector<std::string> args = gameArgs(data, played);
     args.insert(args.end(), {"--record", recording});
     auto game = startWindow(args, dir + "window1.log");
-    WindowPlace w = waitForWindow(*game);
-    ASSERT_NE(w.id, 0u) << readAll(dir + "window1.log");
+    Round round;
+    ASSERT_TRUE(opensARound(*game, dir + "window1.log", &round));
     // the 720 x 1280 design in a window of its shape
-    EXPECT_NEAR(static_cast<double>(w.width) / w.height, 720.0 / 1280.0, 0.01);
-
-    const engine::Image home = headlessHome(w);
-    ASSERT_TRUE(showsOnScreen(w, home)) << "the home screen never showed in the window";
-
-    ASSERT_TRUE(tap(w, 360, 570));  // Play
-    ASSERT_TRUE(traySettles(w, &home));  // the round opens and deals
-    ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
-    ASSERT_TRUE(traySettles(w));
-    x->close(w);
+    EXPECT_NEAR(static_cast<double>(round.window.width) / round.window.height, 720.0 / 1280.0, 0.01);
+    ASSERT_TRUE(playsAPiece(round.window));
+    x->close(round.window);
     ASSERT_EQ(game->wait(60), 0) << readAll(dir + "window1.log");
-
     const rapidjson::Document first = load(played);
-    EXPECT_STREQ(first["game"]["screens"]["screen"].GetString(), "main");
-    EXPECT_GT(first["game"]["puzzle"]["score"].GetInt(), 0) << "the dropped piece scored";
-    const int cells = filledCells(first);
-    EXPECT_GT(cells, 0);
+    expectAPiecePlayed(first);
 
     // The next start finds the round as it was left.
     const std::string restored = dir + "restored.json";
     game = startWindow(gameArgs(data, restored), dir + "window2.log");
-    w = waitForWindow(*game);
-    ASSERT_NE(w.id, 0u) << readAll(dir + "window2.log");
-    ASSERT_TRUE(showsOnScreen(w, home));
-    ASSERT_TRUE(tap(w, 360, 570));
-    ASSERT_TRUE(traySettles(w, &home));
-    x->close(w);
+    ASSERT_TRUE(opensARound(*game, dir + "window2.log", &round));
+    x->close(round.window);
     ASSERT_EQ(game->wait(60), 0) << readAll(dir + "window2.log");
     const rapidjson::Document second = load(restored);
     EXPECT_EQ(second["game"]["puzzle"]["board"], first["game"]["puzzle"]["board"]);
@@ -272,22 +283,16 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
 TEST_F(WindowGame, AWindowDestroyedFromOutsideKeepsTheRoundForTheNextStart) {
     const std::string data = freshData("data"), atLoss = dir + "lost.json";
     auto game = startWindow(gameArgs(data, atLoss), dir + "lost.log");
-    WindowPlace w = waitForWindow(*game);
-    ASSERT_NE(w.id, 0u) << readAll(dir + "lost.log");
-    const engine::Image home = headlessHome(w);
-    ASSERT_TRUE(showsOnScreen(w, home));
-    ASSERT_TRUE(tap(w, 360, 570));  // Play
-    ASSERT_TRUE(traySettles(w, &home));
-    ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
-    ASSERT_TRUE(traySettles(w));
-    x->killClient(w);  // the game's X connection is gone: it can draw and ask nothing more
+    Round round;
+    ASSERT_TRUE(opensARound(*game, dir + "lost.log", &round));
+    ASSERT_TRUE(playsAPiece(round.window));
+    x->killClient(round.window);  // the game's X connection is gone: it can draw and ask nothing more
     ASSERT_EQ(game->wait(60), 0) << readAll(dir + "lost.log");
     const std::string log = readAll(dir + "lost.log");
     EXPECT_NE(log.find("the connection to the X server is gone"), std::string::npos) << log;
     EXPECT_NE(log.find("========>EnterBack"), std::string::npos) << "it saves: " << log;
     const rapidjson::Document played = load(atLoss);
-    EXPECT_GT(played["game"]["puzzle"]["score"].GetInt(), 0) << "the dropped piece scored";
-    EXPECT_GT(filledCells(played), 0);
+    expectAPiecePlayed(played);
 
     // The next start (headless, on the same data) opens the same round from the home screen.
     testsupport::HeadlessLaunch next(data, 3, 200);
@@ -307,13 +312,9 @@ TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
     std::ofstream(host) << R"({"rewardAd": true, "rewardWatched": true})";
     const std::string data = freshData("data");
     auto game = startWindow(gameArgs(data, dir + "quit.json"), dir + "quit.log");
-    WindowPlace w = waitForWindow(*game);
-    ASSERT_NE(w.id, 0u) << readAll(dir + "quit.log");
-    const engine::Image home = headlessHome(w);
-    ASSERT_TRUE(showsOnScreen(w, home));
-    ASSERT_TRUE(tap(w, 360, 570));  // Play
-    ASSERT_TRUE(traySettles(w, &home));
-    ASSERT_TRUE(tap(w, 632, 72));  // Refresh, with none left
+    Round round;
+    ASSERT_TRUE(opensARound(*game, dir + "quit.log", &round));
+    ASSERT_TRUE(tap(round.window, 632, 72));  // Refresh, with none left
     for (double end = now() + 30; now() < end && readAll(dir + "quit.log").find("video 1 requested") == std::string::npos;)
         sleepFor(0.1);
     game->signal(SIGTERM);
