@@ -11,6 +11,7 @@ struct Milestones {
     // One step when `score` has reached the next milestone; true when it stepped.
     bool step(int score);
     void reset() { *this = Milestones{}; }
+    bool operator==(const Milestones&) const = default;
 };
 
 // Milestone value after `count` steps (count 0 gives 500).
