@@ -15,6 +15,7 @@
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
 #include "puzzle/PuzzleServices.h"
+#include "puzzle/RoundGameState.h"
 #include "state/DayCounters.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
@@ -76,24 +77,36 @@ Scene* LayerMain::createScene() {
 
 LayerMain* LayerMain::create() { return createWithInit<LayerMain>(); }
 
-LayerMain::LayerMain() {
+LayerMain::LayerMain()
+    : isClearing(mainRound().data().clearing),
+      isGameOver(mainRound().data().gameOver),
+      reviveAvailable(mainRound().data().reviveAvailable),
+      round_(mainRound()) {
     trayBusy = false;
     restorePending = true;
-    reviveAvailable = true;
-    // The cells come from the process-wide pool; a pool not yet built is built here.
+    // A new scene's round: nothing waits, nothing is over, the revive is there, the tray empty.
+    RoundData& d = round_.data();
+    d.clearing = false;
+    d.gameOver = false;
+    d.reviveAvailable = true;
+    d.lineFlags = {};
+    round_.emptyTray();
+    // The cells come from the process-wide pool (each a view of its cell of the round); a pool
+    // not yet built is built here.
     auto& pool = uiData::mainBgObjmap;
     if (pool.size() < 10) pool.resize(10);
-    for (auto& row : pool) {
-        if (row.size() < 10) row.resize(10, nullptr);
-        for (auto& cell : row)
-            if (!cell) cell = new ObjJewel();
+    for (int r = 0; r < 10; ++r) {
+        if (pool[r].size() < 10) pool[r].resize(10, nullptr);
+        for (int c = 0; c < 10; ++c) {
+            if (!pool[r][c]) pool[r][c] = new ObjJewel();
+            pool[r][c]->viewOf(d.ids[r * kGridStride + c], d.diamond[r * kGridStride + c]);
+        }
     }
     board.assign(uiData::engineRow, std::vector<ObjJewel*>(uiData::engineCol, nullptr));
     for (int r = 0; r < uiData::engineRow; ++r)
         for (int c = 0; c < uiData::engineCol; ++c) board[r][c] = pool[r][c];
 
     tray.resize(3);
-    lineLists.assign(2 * uiData::engineRow, std::vector<ObjJewel*>(uiData::engineCol, nullptr));
     if (uiData::gridData_.empty() || uiData::gridData_[0].empty() || uiData::gridData_[0][0] == -1)
         uiData::curScore = 0;
     displayScore.reset();
@@ -145,6 +158,9 @@ bool LayerMain::init() {
     gCurrent = this;
     writeStateSection();
     MainFeatures& hooks = MainFeatures::installed();
+    round_.usePlacements(rulePlacements());
+    installRoundInputs();
+    loadScores(round_);
 
     slotAngle = {0, 0, 0};
     spinMode = false;
@@ -227,6 +243,7 @@ bool LayerMain::init() {
     scheduleOnce([this](float) { startBoardParticles(); }, 5.0f, "board_particles");
 
     ObjMode::COLOR_BASE = Tools::getRandomInt(6);
+    round_.data().colorBase = ObjMode::COLOR_BASE;
 
     schedule([this](float dt) { updateEngine(dt); }, 0.08f, "update_engine");
     scheduleUpdate();
@@ -259,12 +276,44 @@ bool LayerMain::init() {
 
     milestoneStep();
 
-    if (uiData::curScore > uiData::highScore) uiData::highScore = uiData::curScore;
-    setLabel(scoreLabel, uiData::curScore);
-    setLabel(bestLabel, uiData::highScore);
+    RoundData& d = round_.data();
+    if (d.score > d.highScore) d.highScore = d.score;
+    publishScores();
+    setLabel(scoreLabel, d.score);
+    setLabel(bestLabel, d.highScore);
 
     services::flowNext();
     return true;
+}
+
+void LayerMain::installRoundInputs() {
+    RoundInputs in;
+    in.remote = {[](const std::string& k) { return services::remoteBool(k); },
+                 [](const std::string& k) { return services::remoteInt(k); }};
+    in.randomInt = [](int n) { return Tools::getRandomInt(n); };
+    in.now = [] { return static_cast<std::int64_t>(GameClock::now()); };
+    in.week = [] { return std::atoi(uiData::currentWeek().c_str()); };
+    in.reward = [](int shape) { return MainFeatures::installed().rewardPiece(shape); };
+    // The scene deals itself (produceMode), the props switch spin mode on, and a diamond counts
+    // once its flight lands.
+    in.dealHeld = [] { return true; };
+    in.autoSpin = false;
+    in.creditDiamonds = false;
+    round_.inputs() = std::move(in);
+}
+
+Round& LayerMain::round() {
+    RoundData& d = round_.data();
+    d.teachIndex = uiData::teachIndex;
+    d.todayPlayTimes = todayPlayTimes;
+    d.policyStartTime = policyStartTime;
+    const PlacementTable& placements = rulePlacements();
+    if (&round_.placements() != &placements) round_.usePlacements(placements);
+    return round_;
+}
+
+void LayerMain::publishScores() {
+    storeScores(round_);
 }
 
 void LayerMain::startBoardParticles() {
@@ -293,7 +342,8 @@ void LayerMain::updateEngine(float) {
         afterClear();
     }
     if (uiData::isEnterNext1) {
-        uiData::highScore = 0;
+        round_.data().highScore = 0;
+        publishScores();
         MainFeatures::installed().addTeach2(this);
         uiData::isEnterNext1 = false;
     }

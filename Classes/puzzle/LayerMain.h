@@ -1,7 +1,7 @@
 #pragma once
 // The main puzzle's layer: board, tray, dragging, clearing, dealing, game over and revive, and
-// the round's save and restore. The decisions are the plain rules beside it (fit, lines,
-// scores, generation, game over); this layer shows and animates them.
+// the round's save and restore. The round (puzzle::Round, the main board's) decides; this layer
+// asks it, shows what it reports and animates it. The board cells and tray pieces are views.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "puzzle/BoardModel.h"
 #include "puzzle/GenerationPolicy.h"
+#include "puzzle/Round.h"
 #include "puzzle/ScoreRules.h"
 #include "screens/LayerBase.h"
 
@@ -96,6 +97,16 @@ public:
     void resetGame();
     void updateBackgroundByScore();
 
+    // ---- the round, and what features ask of the scene ----
+    // The round, with the values others own brought in (the tutorial step, the day's counters).
+    puzzle::Round& round();
+    // Empties the tray (its pictures too).
+    void emptyTray();
+    // Puts a piece into a slot and shows it there.
+    void putTrayPiece(int slot, const puzzle::Piece& piece);
+    // Shows the round's board on every cell as it stands, without animation.
+    void showBoard();
+
     // ---- what other features and tests read ----
     ObjJewel* cellAt(int row, int col) const { return board[row][col]; }
     engine::Node* getLayoutRoot() const { return layoutRoot; }
@@ -112,16 +123,15 @@ public:
     bool spinDragStarted = false;
     int placeRow = 0;
     int placeCol = 0;
-    std::vector<std::vector<ObjJewel*>> lineLists;
-    std::array<std::uint8_t, 20> lineFlags{};
-    bool isClearing = false;
-    bool isGameOver = false;
+    // Views of the round's state.
+    bool& isClearing;
+    bool& isGameOver;
+    bool& reviveAvailable;
     puzzle::ScoreDisplay displayScore;
     engine::Node* scoreLabel = nullptr;  // text atlas labels
     engine::Node* bestLabel = nullptr;
     std::array<int, 4> boardRect{};
     bool restorePending = true;
-    bool reviveAvailable = true;
     std::vector<engine::Node*> greyOverlays;
     int backgroundLevel = 0;
     int teachSubStep = 0;
@@ -138,18 +148,29 @@ public:
     bool countdownEnded = false;
 
 private:
+    void installRoundInputs();
+    void publishScores();
+    void showGameOverTest(const puzzle::GameOverResult& test);
+    void showCell(int row, int col, bool animate);
+    bool showLinesFound(const puzzle::LineDetection& found, int colorId, bool collect);
+    void showLineClear(const std::vector<puzzle::CellOffset>& cells, std::array<int, puzzle::kGridCells> ids,
+                       const std::array<bool, puzzle::kGridCells>& diamonds, int lines);
     void placePiece();
     void clearingStep();
     void afterClear();
     void liftSelected();
-    void dealPiece(int slot, int shape);
+    void dealPiece(int slot);
     void putPieceInSlot(ObjMode* piece, int slot, bool flyIn);
     void reviveFillStep();
     void closeReviveDialog();
     void endCountdown();
     void startBoardParticles();
     void writeStateSection();
-    std::array<puzzle::TraySlot, 3> traySlots() const;
+
+    puzzle::Round& round_;
+    std::vector<puzzle::CellOffset> clearingCells_;  // the waiting lines' cells, in clearing order
+    int shownLines_ = 0;                             // lines of the last clear, for its sound
+    int placedAngle_ = 0;                            // the angle of the piece being placed
 
     engine::Node* boardPanel_ = nullptr;
     engine::Action* backgroundTimeline_ = nullptr;

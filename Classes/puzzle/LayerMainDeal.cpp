@@ -44,13 +44,16 @@ void LayerMain::produceMode() {
     MainFeatures& hooks = MainFeatures::installed();
     if (hooks.videoModeGate(this)) return;
 
+    Round& model = round();
     if (uiData::teachIndex == 0 || uiData::teachIndex == 1) {
         trayBusy = false;
         if (uiData::teachIndex == 1 && tray[1]) {
             tray[1]->removeFromParent();
             tray[1] = nullptr;
+            model.takePiece(1);
         }
-        if (ObjMode* piece = ObjMode::create(uiData::teachIndex == 0 ? 17 : 5, 0)) putPieceInSlot(piece, 1, false);
+        const int shape = uiData::teachIndex == 0 ? 17 : 5;
+        putTrayPiece(1, Piece{shape, model.colorOf(shape), 0});
         return;
     }
 
@@ -67,10 +70,8 @@ void LayerMain::produceMode() {
                 log("saved tray slot %d holds unknown shape %d: left empty", i, s);
                 continue;
             }
-            if (ObjMode* piece = ObjMode::create(s, 0)) {
-                putPieceInSlot(piece, i, false);
-                ++restored;
-            }
+            putTrayPiece(i, Piece{s, model.colorOf(s), 0});
+            ++restored;
         }
         if (restored > 0) {
             if (checkGameOver()) {
@@ -82,59 +83,58 @@ void LayerMain::produceMode() {
     }
     restorePending = false;
 
-    const BoardIds ids = boardIds();
-    statesFromBoard(states, ids);
-    const int empty = emptyCellCount(ids);
-    PolicyInputs in;
-    in.emptyCells = empty;
-    in.reviveAvailable = reviveAvailable;
-    in.curScore = uiData::curScore;
-    in.todayPlayTimes = todayPlayTimes;
-    in.policyStartTime = policyStartTime;
-    in.now = GameClock::now();
-    in.revivePolicyScore = revivePolicyScore;
-    in.rows = uiData::engineRow;
-    in.cols = uiData::engineCol;
-    const RemoteValues remote{[](const std::string& k) { return services::remoteBool(k); },
-                              [](const std::string& k) { return services::remoteInt(k); }};
-    const PolicyChoice choice = selectPolicy(in, remote);
-    const bool useRemote = services::remoteBool("use_mode_policy");
-
-    std::array<int, 3> shapes{};
-    if (choice.usePolicy) {
-        const auto picks = dealPolicyShapes(states, rulePlacements(), choice.special);
-        for (int i = 0; i < 3; ++i) shapes[i] = picks[i].shape;
-    }
+    model.deal();
     for (int i = 0; i < 3; ++i) {
         trayBusy = true;
-        if (!choice.usePolicy)
-            shapes[i] = randomDealShape(useRemote, choice.special, [](int n) { return Tools::getRandomInt(n); });
-        dealPiece(i, shapes[i]);
+        dealPiece(i);
     }
     runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { trayBusy = false; })));
 }
 
-void LayerMain::dealPiece(int slot, int shape) {
-    MainFeatures& hooks = MainFeatures::installed();
-    ObjMode* piece = hooks.makeRewardPiece(shape);
-    if (!piece) piece = ObjMode::create(shape, 0);
-    if (piece) putPieceInSlot(piece, slot, true);
+// Shows the piece the round dealt into the slot, flying in.
+void LayerMain::dealPiece(int slot) {
+    const Piece& p = round_.data().tray[slot].piece;
+    if (ObjMode* piece = ObjMode::create(p.shape, p.color, p.diamondMask)) putPieceInSlot(piece, slot, true);
+}
+
+void LayerMain::putTrayPiece(int slot, const Piece& piece) {
+    round_.putPiece(slot, piece);
+    if (ObjMode* view = ObjMode::create(piece.shape, piece.color, piece.diamondMask))
+        putPieceInSlot(view, slot, false);
+}
+
+void LayerMain::emptyTray() {
+    round_.emptyTray();
+    for (auto& piece : tray) {
+        if (piece) piece->removeFromParent();
+        piece = nullptr;
+    }
+}
+
+void LayerMain::showBoard() {
+    for (int r = 0; r < uiData::engineRow; ++r)
+        for (int c = 0; c < uiData::engineCol; ++c)
+            board[r][c]->setIdImmediate(round_.data().at(r, c), false);
 }
 
 MoveResult LayerMain::tryMove(int shape) {
-    return puzzle::tryMove(states, rulePlacements(), shape);
+    return puzzle::tryMove(states, round().placements(), shape);
 }
 
 int LayerMain::tryMove_(int shape, int row, int col, bool positiveMark, bool commit) {
-    const ShapeCatalogue& shapes = ruleShapes();
+    Round& model = round();
+    const ShapeCatalogue& shapes = model.placements().shapes();
     if (shape < 0 || shape >= static_cast<int>(shapes.size())) return 0;
-    if (!commit) return puzzle::tryMove_(states, shapes[shape], uiData::engineRow, uiData::engineCol, row, col, positiveMark);
-    const int color = ObjMode::getColorId(shape);
+    if (!commit)
+        return puzzle::tryMove_(states, shapes[shape], uiData::engineRow, uiData::engineCol, row, col,
+                                positiveMark);
+    RoundData& d = model.data();
     for (const CellOffset& k : shapes[shape]) {
         const int r = row + k.row, c = col + k.col;
         if (r < 0 || r >= uiData::engineRow || c < 0 || c >= uiData::engineCol) continue;
-        board[r][c]->setID(color, true, 1);
-        board[r][c]->isDiamond = false;
+        d.ids[r * kGridStride + c] = model.colorOf(shape);
+        d.diamond[r * kGridStride + c] = false;
+        showCell(r, c, true);
     }
     commitMove_(states, shapes[shape], row, col);
     return 0;

@@ -46,28 +46,11 @@ std::vector<CellOffset> coveredCells(const ObjMode* piece, int angle, int row, i
 }  // namespace
 
 puzzle::BoardIds LayerMain::boardIds() const {
-    BoardIds b;
-    b.rows = uiData::engineRow;
-    b.cols = uiData::engineCol;
-    for (int r = 0; r < b.rows; ++r)
-        for (int c = 0; c < b.cols; ++c) b.at(r, c) = board[r][c]->cellId;
-    return b;
-}
-
-std::array<TraySlot, 3> LayerMain::traySlots() const {
-    std::array<TraySlot, 3> t{};
-    for (int i = 0; i < 3; ++i) {
-        if (ObjMode* p = tray[i].get()) t[i] = {true, p->shapeIndex, slotAngle[i]};
-    }
-    return t;
+    return round_.board();
 }
 
 bool LayerMain::canFillToMap(int row, int col, int slot) {
-    ObjMode* piece = tray[slot].get();
-    if (!piece) return false;
-    const ShapeCatalogue& shapes = ruleShapes();
-    if (piece->shapeIndex < 0 || piece->shapeIndex >= static_cast<int>(shapes.size())) return false;
-    return fitsAt(boardIds(), shapes[piece->shapeIndex], slotAngle[slot], row, col);
+    return round().fits(slot, row, col);
 }
 
 void LayerMain::liftSelected() {
@@ -115,7 +98,7 @@ void LayerMain::onTouchMoved(Touch* touch, Event*) {
         for (int i = 0; i < 3; ++i) {
             if (i == selectedSlot) continue;
             if (tray[i]) tray[i]->setRotation(0);
-            slotAngle[i] = 0;
+            round_.setAngle(i, 0);
         }
         checkGameOver();
         liftSelected();
@@ -130,7 +113,8 @@ void LayerMain::onTouchMoved(Touch* touch, Event*) {
         setColorShadow();
         CheckDisLinesAndSetShadow(false);
         for (Node* c : piece->cellPictures()) c->setScale(normal);
-        for (const CellOffset& c : coveredCells(piece, slotAngle[selectedSlot], placeRow, placeCol))
+        for (const CellOffset& c :
+             coveredCells(piece, round_.data().tray[selectedSlot].angle, placeRow, placeCol))
             if (c.row >= 0 && c.row < uiData::engineRow && c.col >= 0 && c.col < uiData::engineCol)
                 board[c.row][c.col]->picture()->setScale(normal);
     } else {
@@ -142,13 +126,9 @@ bool LayerMain::checkIsIn(bool onRelease) {
     placeRow = placeCol = 0;
     ObjMode* piece = tray[selectedSlot].get();
     if (!piece) return false;
-    const ShapeCatalogue& shapes = ruleShapes();
-    static const Shape kNone;
-    const Shape& shape =
-        piece->shapeIndex >= 0 && piece->shapeIndex < static_cast<int>(shapes.size()) ? shapes[piece->shapeIndex] : kNone;
     const Vec2 p = piece->getJewelPosition();
     LandingMemory memory{validI, validJ};
-    const Landing l = findLanding(boardIds(), shape, slotAngle[selectedSlot], p.x, p.y, geometry(), memory);
+    const Landing l = round().landing(selectedSlot, p.x, p.y, geometry(), memory);
     validI = memory.validI;
     validJ = memory.validJ;
     placeRow = l.row;
@@ -169,7 +149,7 @@ bool LayerMain::checkIsIn(bool onRelease) {
 void LayerMain::setColorShadow() {
     ObjMode* piece = tray[selectedSlot].get();
     if (!piece) return;
-    const auto cells = coveredCells(piece, slotAngle[selectedSlot], placeRow, placeCol);
+    const auto cells = coveredCells(piece, round_.data().tray[selectedSlot].angle, placeRow, placeCol);
     for (size_t i = 0; i < cells.size(); ++i) {
         const CellOffset c = cells[i];
         if (c.row < 0 || c.row >= uiData::engineRow || c.col < 0 || c.col >= uiData::engineCol) continue;
@@ -190,23 +170,20 @@ void LayerMain::clearColorShadow() {
     }
 }
 
+// The cells under the piece just placed show what the round wrote there.
 void LayerMain::setModeToMap() {
     ObjMode* piece = tray[selectedSlot].get();
     if (!piece) return;
-    const auto cells = coveredCells(piece, slotAngle[selectedSlot], placeRow, placeCol);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const CellOffset c = cells[i];
+    for (const CellOffset& c : coveredCells(piece, placedAngle_, placeRow, placeCol)) {
         if (c.row < 0 || c.row >= uiData::engineRow || c.col < 0 || c.col >= uiData::engineCol) continue;
-        ObjJewel* cell = board[c.row][c.col];
-        if ((piece->diamondMask >> i) & 1) {
-            cell->isDiamond = true;
-            cell->setID(piece->colorId + 7, false, 1);
-        } else {
-            cell->isDiamond = false;
-            cell->setID(piece->colorId, false, 1);
-        }
-        cell->picture()->setOpacity(255);
+        showCell(c.row, c.col, false);
+        board[c.row][c.col]->picture()->setOpacity(255);
     }
+}
+
+void LayerMain::showCell(int row, int col, bool animate) {
+    ObjJewel* cell = board[row][col];
+    cell->setID(round_.data().at(row, col), animate, 1);
 }
 
 void LayerMain::returnToTray(bool immediate) {
@@ -240,8 +217,8 @@ void LayerMain::onTouchEnded(Touch*, Event*) {
     } else if (spinMode && !spinDragStarted) {
         piece->stopAllActions();
         services::playEffect("sound/rotate.mp3");
-        slotAngle[selectedSlot] = (slotAngle[selectedSlot] + 90) % 360;
-        piece->runAction(RotateTo::create(0.16f, static_cast<float>(slotAngle[selectedSlot])));
+        round_.spin(selectedSlot);
+        piece->runAction(RotateTo::create(0.16f, static_cast<float>(round_.data().tray[selectedSlot].angle)));
         piece->setScale(0.4f);
         piece->setJewelsScale(1.0f);
         piece->setPosition(traySlotPos[selectedSlot]);
@@ -270,40 +247,24 @@ void LayerMain::onTouchEnded(Touch*, Event*) {
 void LayerMain::placePiece() {
     ObjMode* piece = tray[selectedSlot].get();
     MainFeatures& hooks = MainFeatures::installed();
+    Round& model = round();
+    const LineDetection lines = model.linesIfPlaced(selectedSlot, placeRow, placeCol);
+    placedAngle_ = model.data().tray[selectedSlot].angle;
+    const PlaceResult placed = model.drop(selectedSlot, placeRow, placeCol);
     setModeToMap();
-    const ShapeCatalogue& shapes = ruleShapes();
-    const int n = piece->shapeIndex >= 0 && piece->shapeIndex < static_cast<int>(shapes.size())
-                      ? shapes[piece->shapeIndex].count
-                      : 0;
-    lineLists.clear();
-    lineFlags.fill(0);
-    int points = n;
-    if (CheckDisLinesAndSetShadow(true)) {
-        isClearing = true;
-        int lines = 0;
-        for (int i = 0; i < uiData::engineRow + uiData::engineCol; ++i) lines += lineFlags[i] ? 1 : 0;
+    showLinesFound(lines, piece->colorId, true);
+    if (placed.lines > 0) {
         Vec2 point = piece->getPosition();
         point.x = std::clamp(point.x, 30.0f, 700.0f);
-        points = placementScore(n, lines);
-        addShowScore(lineScore(lines), point);
+        addShowScore(lineScore(placed.lines), point);
         addDisLineSound();
     } else {
         services::playEffect("sound/good/drop.mp3");
     }
-    uiData::curScore += points;
+    publishScores();
+    if (placed.milestone) displayScore.fallFrom(milestones.nextMilestone);
 
-    const int week = std::atoi(uiData::currentWeek().c_str());
-    if (week != uiData::currWeek) uiData::weekhighScore = 0;
-    else if (uiData::weekhighScore < uiData::curScore) uiData::weekhighScore = uiData::curScore;
-    uiData::currWeek = week;
-
-    milestoneStep();
-    if (uiData::highScore < uiData::curScore) uiData::highScore = uiData::curScore;
-
-    slotAngle[selectedSlot] = 0;
-    if (spinMode) {
-        spinMode = false;
-        spinCount -= 1;
+    if (placed.usedSpin) {
         services::track("tips_consumed");
         hooks.updatePropButtons(this);
     }

@@ -27,16 +27,18 @@ constexpr const char* kCountdownKey = "update_countdown";
 }  // namespace
 
 bool LayerMain::checkGameOver() {
-    BoardIds ids = boardIds();
-    std::array<TraySlot, 3> slots = traySlots();
-    const GameOverResult r = puzzle::checkGameOver(ids, slots, rulePlacements(), spinCount, uiData::teachIndex);
-    for (int t = 0; t < 3; ++t) {
-        if (tray[t]) tray[t]->setJewelsBright(r.bright[t]);
-        slotAngle[t] = slots[t].angle;
-    }
-    for (const CellOffset& c : r.clearedHints) board[c.row][c.col]->setID(0, false, 1);
-    for (const CellOffset& c : r.hintCells) board[c.row][c.col]->setIdImmediate(kCellHint, false);
+    const GameOverResult r = round().checkGameOver();
+    showGameOverTest(r);
     return r.over;
+}
+
+// Pieces that fit nowhere dim; the hint cells move.
+void LayerMain::showGameOverTest(const GameOverResult& test) {
+    for (int t = 0; t < 3; ++t)
+        if (tray[t]) tray[t]->setJewelsBright(test.bright[t]);
+    for (const CellOffset& c : test.clearedHints) showCell(c.row, c.col, false);
+    for (const CellOffset& c : test.hintCells)
+        board[c.row][c.col]->setIdImmediate(round_.data().at(c.row, c.col), false);
 }
 
 void LayerMain::setOverGray() {
@@ -61,7 +63,9 @@ void LayerMain::setOverGray() {
         }
     }
     uiData::winCount += 1;
-    if (uiData::curScore > uiData::highScore) uiData::highScore = uiData::curScore;
+    RoundData& d = round_.data();
+    if (d.score > d.highScore) d.highScore = d.score;
+    publishScores();
     uiRms::writeRMS();
     services::uploadScoreIfPossible(uiData::highScore);
     services::track("round_" + std::to_string(uiData::winCount));
@@ -95,8 +99,7 @@ void LayerMain::nomoreMovement() {
 }
 
 void LayerMain::showReviveDialog() {
-    reviveAvailable = false;
-    revivePolicyScore = 0;
+    round().openRevive();
     services::track("round_revived");
 
     Node* dialog = services::loadLayout("Layer_Continue_Revive.csb");
@@ -212,15 +215,13 @@ void LayerMain::updateCountDown(float) {
 }
 
 void LayerMain::revive() {
-    revivePolicyScore = uiData::curScore;
+    round().startRevive();
     services::track("round_revive_success");
     for (Node* overlay : greyOverlays) {
         overlay->runAction(Sequence::create(FadeTo::create(1.0f, 1), RemoveSelf::create()));
     }
     greyOverlays.clear();
-    statesFromBoard(states, boardIds());
     services::playEffect("sound/hwin.mp3");
-    reviveFillIndex = 38;
     auto* fill = RepeatForever::create(
         Sequence::create(CallFunc::create([this] { reviveFillStep(); }), DelayTime::create(0.32f)));
     fill->setTag(kReviveFillTag);
@@ -229,8 +230,7 @@ void LayerMain::revive() {
 
 void LayerMain::reviveFillStep() {
     if (reviveFillIndex <= 0) return;
-    const FillStep step =
-        puzzle::reviveFillStep(states, ruleShapes(), reviveFillIndex, uiData::engineRow, uiData::engineCol);
+    const FillStep step = round().reviveFillStep();
     if (step.finished) {
         onCleared();
         stopActionByTag(kReviveFillTag);
@@ -243,26 +243,22 @@ void LayerMain::reviveFillStep() {
         return;
     }
     log("revive fill: shape %d at %d anchors", step.shape, static_cast<int>(step.anchors.size()));
-    const ShapeCatalogue& shapes = ruleShapes();
-    const int color = ObjMode::getColorId(step.shape);
-    for (const CellOffset& a : step.anchors) {
-        for (const CellOffset& k : shapes[step.shape]) {
-            const int r = a.row + k.row, c = a.col + k.col;
-            board[r][c]->setID(color, true, 1);
-            board[r][c]->isDiamond = false;
-        }
-    }
+    for (const CellOffset& a : step.anchors)
+        for (const CellOffset& k : round_.placements().shapes()[step.shape])
+            showCell(a.row + k.row, a.col + k.col, true);
 }
 
 void LayerMain::showGreyDieEffect(const std::function<void()>& callback) {
     if (callback) callback();
-    for (auto& row : board) {
-        for (ObjJewel* cell : row) {
-            if (cell->cellId == 0) continue;
+    RoundData& d = round_.data();
+    for (int r = 0; r < uiData::engineRow; ++r)
+        for (int c = 0; c < uiData::engineCol; ++c) {
+            if (d.at(r, c) == 0) continue;
+            ObjJewel* cell = board[r][c];
             while (Node* grey = cell->picture()->getChildByName("grey")) grey->removeFromParent();
+            d.ids[r * kGridStride + c] = 0;
             cell->setIdImmediate(0, false);
         }
-    }
     greyOverlays.clear();
 }
 

@@ -37,33 +37,23 @@ Node* praiseSkeleton() {
 bool LayerMain::CheckDisLinesAndSetShadow(bool collect) {
     ObjMode* piece = tray[selectedSlot].get();
     if (!piece) return false;
-    const int rows = uiData::engineRow, cols = uiData::engineCol;
-    LineBoard cells{};
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) cells[r * kGridStride + c] = {board[r][c]->cellId, board[r][c]->shadowId};
-    std::vector<CellOffset> pieceCells;
-    const ShapeCatalogue& shapes = ruleShapes();
-    if (piece->shapeIndex >= 0 && piece->shapeIndex < static_cast<int>(shapes.size()))
-        for (const CellOffset& k : shapes[piece->shapeIndex]) {
-            const CellOffset o = rotate_(k, slotAngle[selectedSlot]);
-            pieceCells.push_back({placeRow + o.row, placeCol + o.col});
-        }
-    const LineDetection found = detectLines(cells, rows, cols, pieceCells);
+    return showLinesFound(round().linesIfPlaced(selectedSlot, placeRow, placeCol), piece->colorId, collect);
+}
+
+// The lines the held piece completes show its colour; collected, they are the next clear's cells.
+bool LayerMain::showLinesFound(const LineDetection& found, int colorId, bool collect) {
     for (const FoundLine& line : found.marked) {
         for (const CellOffset& c : line.cells) {
             ObjJewel* cell = board[c.row][c.col];
             cell->setShadowXY(true, false);
-            cell->setShadowID(cell->isDiamond ? piece->colorId + 7 : piece->colorId);
+            cell->setShadowID(cell->isDiamond ? colorId + 7 : colorId);
         }
     }
     if (collect) {
-        for (int i = 0; i < rows + cols; ++i) lineFlags[i] = found.flags[i];
-        for (const FoundLine& line : found.lines) {
-            std::vector<ObjJewel*> list(cols, nullptr);
-            for (size_t i = 0; i < line.cells.size() && i < list.size(); ++i)
-                list[i] = board[line.cells[i].row][line.cells[i].col];
-            lineLists.push_back(std::move(list));
-        }
+        clearingCells_.clear();
+        for (const FoundLine& line : found.lines)
+            clearingCells_.insert(clearingCells_.end(), line.cells.begin(), line.cells.end());
+        shownLines_ = found.lineCount();
     }
     return found.any;
 }
@@ -83,7 +73,7 @@ void LayerMain::addShowScore(int points, const Vec2& point) {
     RefPtr<Node> keep(popup);
     label->runAction(Sequence::create(
         EaseSineOut::create(MoveBy::create(0.6f, Vec2(0, 200))),
-        CallFunc::create([] { services::updateScoreAchievement(uiData::curScore); }),
+        CallFunc::create([] { services::updateScoreAchievement(mainRound().data().score); }),
         Spawn::create(FadeOut::create(0.8f), EaseSineInOut::create(MoveBy::create(0.8f, Vec2(0, -200)))),
         DelayTime::create(0.3f), CallFunc::create([this, points] { funcScoreDelay(nullptr, points); }),
         CallFunc::create([keep] { keep->removeFromParent(); })));
@@ -96,8 +86,7 @@ void LayerMain::funcScoreDelay(Node*, int) {
 }
 
 void LayerMain::addDisLineSound() {
-    int lines = 0;
-    for (int i = 0; i < uiData::engineRow + uiData::engineCol; ++i) lines += lineFlags[i] ? 1 : 0;
+    const int lines = shownLines_;
     const int k = std::min(lines, 7);
     const std::string sound = "sound/good/" + std::to_string(k) + ".mp3";
     if (lines < 2) {
@@ -132,71 +121,70 @@ void LayerMain::shakeScreen(Node* node) {
 }
 
 void LayerMain::milestoneStep() {
-    if (milestones.step(uiData::curScore)) displayScore.fallFrom(milestones.nextMilestone);
+    if (milestones.step(round_.data().score)) displayScore.fallFrom(milestones.nextMilestone);
 }
 
 void LayerMain::updateShowScore() {
-    const ScoreTick t = tickDisplayScore(displayScore, uiData::curScore, milestones.lastMilestone);
+    const RoundData& d = round_.data();
+    const ScoreTick t = tickDisplayScore(displayScore, d.score, milestones.lastMilestone);
     if (t.labelChanged) {
         const std::string text = std::to_string(displayScore.value);
         services::setLabelText(scoreLabel, text);
-        if (uiData::curScore > 0 && uiData::curScore == uiData::highScore) services::setLabelText(bestLabel, text);
+        if (d.score > 0 && d.score == d.highScore) services::setLabelText(bestLabel, text);
     }
     if (t.stageCheck) updateBackgroundByScore();
 }
 
-void LayerMain::clearingStep() {
+// The cells the round has just cleared fly off, in `cells` order; diamonds among them fly to the
+// spin button. `ids` and `diamonds` are the board before the clear.
+void LayerMain::showLineClear(const std::vector<CellOffset>& cells, std::array<int, kGridCells> ids,
+                              const std::array<bool, kGridCells>& diamonds, int lines) {
     MainFeatures& hooks = MainFeatures::installed();
-    int lines = 0;
-    for (int i = 0; i < uiData::engineRow + uiData::engineCol; ++i) lines += lineFlags[i] ? 1 : 0;
-    for (auto& list : lineLists) {
-        for (ObjJewel*& cell : list) {
-            if (cell && cell->cellId != 0) {
-                if (cell->isDiamond) hooks.createDiamond(this, cell);
-                cell->setDisExp(lines);
-            }
-            cell = nullptr;
-        }
+    for (const CellOffset& c : cells) {
+        int& id = ids[c.row * kGridStride + c.col];
+        if (id == 0) continue;  // empty, or met before in a crossing line
+        ObjJewel* cell = board[c.row][c.col];
+        if (diamonds[c.row * kGridStride + c.col])
+            hooks.createDiamond(
+                this, Vec2(static_cast<float>(cell->getCenterX()), static_cast<float>(cell->getCenterY())),
+                id);
+        cell->setDisExp(lines);
+        id = 0;
     }
-    isClearing = false;
+}
+
+void LayerMain::clearingStep() {
+    const RoundData before = round_.data();
+    const ClearResult cleared = round().removeLines();
+    showLineClear(clearingCells_, before.ids, before.diamond, cleared.lines);
+    clearingCells_.clear();
 }
 
 bool LayerMain::clearBlocksIfPossible() {
     services::playEffect("sound/hitcoll2.mp3");
-    lineLists.clear();
-    lineFlags.fill(0);
-    const BoardIds ids = boardIds();
-    const BoardLines full = findFullLines(ids);
-    const int rows = uiData::engineRow;
-    for (int i = 0; i < rows + uiData::engineCol; ++i) lineFlags[i] = full.flags[i];
-    const int points = lineScore(full.count);
-    if (points > 0) {
-        addShowScore(points, Vec2(boardRect[0] + boardRect[2] / 2, boardRect[1] + boardRect[3] / 2));
-        uiData::curScore += points;
-        milestoneStep();
-        if (uiData::highScore < uiData::curScore) uiData::highScore = uiData::curScore;
+    const std::array<int, kGridCells> ids = round_.data().ids;
+    const std::array<bool, kGridCells> diamonds = round_.data().diamond;
+    const ClearResult cleared = round().clearFullLines();
+    shownLines_ = cleared.lines;
+    if (cleared.points > 0) {
+        addShowScore(cleared.points, Vec2(boardRect[0] + boardRect[2] / 2, boardRect[1] + boardRect[3] / 2));
+        publishScores();
+        if (cleared.milestone) displayScore.fallFrom(milestones.nextMilestone);
         addDisLineSound();
     }
-    MainFeatures& hooks = MainFeatures::installed();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < uiData::engineCol; ++c) {
-            if (!full.flags[r] && !full.flags[rows + c]) continue;
-            ObjJewel* cell = board[r][c];
-            if (cell->cellId == 0) continue;
-            if (cell->isDiamond) hooks.createDiamond(this, cell);
-            cell->setDisExp(full.count);
-        }
-    }
+    const int rows = uiData::engineRow, cols = uiData::engineCol;
+    std::vector<CellOffset> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (cleared.flags[r] || cleared.flags[rows + c]) cells.push_back({r, c});
+    showLineClear(cells, ids, diamonds, cleared.lines);
     checkGameOver();
-    return points > 0;
+    return cleared.points > 0;
 }
 
 void LayerMain::onCleared() {
     clearBlocksIfPossible();
-    for (auto& piece : tray) {
-        if (piece) piece->removeFromParent();
-        piece = nullptr;
-    }
+    emptyTray();
     checkGameOver();
     if (!tray[0] && !tray[1] && !tray[2] && uiData::teachIndex >= 4) produceMode();
 }

@@ -10,6 +10,7 @@
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
 #include "puzzle/PuzzleServices.h"
+#include "puzzle/RoundGameState.h"
 #include "puzzle/RoundSave.h"
 #include "state/DayCounters.h"
 #include "state/Settings.h"
@@ -22,11 +23,7 @@ using namespace engine;
 using namespace puzzle;
 
 void LayerMain::saveGameData() {
-    const SavedRound saved = saveRound(boardIds(), traySlots(), isGameOver);
-    uiData::gridData_.assign(uiData::engineRow, std::vector<int>(uiData::engineCol, -1));
-    for (int r = 0; r < uiData::engineRow; ++r)
-        for (int c = 0; c < uiData::engineCol; ++c) uiData::gridData_[r][c] = saved.grid.at(r, c);
-    uiData::waitGroupData_.assign(saved.tray.begin(), saved.tray.end());
+    storeRound(round());
     Settings::setInt(SettingsKeys::kCollectedCount, static_cast<int>(itemProgress));
     Settings::setInt(SettingsKeys::kCollectedItemCount, spinCount);
     Settings::setInt(SettingsKeys::kCollectedRefreshCount, refreshCount);
@@ -35,11 +32,12 @@ void LayerMain::saveGameData() {
 }
 
 void LayerMain::setBg() {
+    round_.data().ids.fill(0);
+    round_.data().diamond.fill(false);
     for (int r = 0; r < uiData::engineRow; ++r) {
         for (int c = 0; c < uiData::engineCol; ++c) {
             ObjJewel* cell = board[r][c];
             cell->setIdImmediate(0, false);
-            cell->isDiamond = false;
             const int x = static_cast<int>(uiData::engineStarX + c * uiData::engineSpaceH);
             const int y = static_cast<int>(uiData::engineStarY - r * uiData::engineSpaceW);
             cell->setXY(x, y);
@@ -53,14 +51,10 @@ void LayerMain::setBg() {
         hooks.loadTeachBoard(this, uiData::teachIndex);
     } else if (!uiData::gridData_.empty() && !uiData::gridData_[0].empty() && uiData::gridData_[0][0] != -1) {
         savedBoard = true;
-        for (int r = 0; r < uiData::engineRow && r < static_cast<int>(uiData::gridData_.size()); ++r) {
-            for (int c = 0; c < uiData::engineCol && c < static_cast<int>(uiData::gridData_[r].size()); ++c) {
-                const RestoredCell cell = restoredCell(uiData::gridData_[r][c]);
-                if (!cell.set) continue;
-                board[r][c]->setID(cell.id, false, 1);
-                board[r][c]->isDiamond = cell.diamond;
-            }
-        }
+        loadBoard(round_);
+        for (int r = 0; r < uiData::engineRow && r < static_cast<int>(uiData::gridData_.size()); ++r)
+            for (int c = 0; c < uiData::engineCol && c < static_cast<int>(uiData::gridData_[r].size()); ++c)
+                if (restoredCell(uiData::gridData_[r][c]).set) showCell(r, c, false);
     }
     produceMode();
     // A saved board may leave no room for a fresh deal (a restored tray is tested as it is put back).
@@ -98,28 +92,17 @@ void LayerMain::resetGame() {
     }
     ObjMode::COLOR_BASE = Tools::getRandomInt(6);
 
-    isClearing = false;
-    isGameOver = false;
-    reviveAvailable = true;
-    revivePolicyScore = 0;
-    uiData::curScore = 0;
+    // The round starts over: empty board and tray, score 0, the revive there again.
+    round_.startOver(ObjMode::COLOR_BASE);
     services::setLabelText(scoreLabel, "0");
     displayScore.reset();
-    milestones.reset();
-
-    uiData::highScore = Settings::getInt(SettingsKeys::kLastHighScoreWin, 0);
+    round_.data().highScore = Settings::getInt(SettingsKeys::kLastHighScoreWin, 0);
+    publishScores();
     uiRms::writeRMS();
-    services::setLabelText(bestLabel, std::to_string(uiData::highScore));
+    services::setLabelText(bestLabel, std::to_string(round_.data().highScore));
 
-    for (auto& piece : tray) {
-        if (piece) piece->removeFromParent();
-        piece = nullptr;
-    }
-    for (auto& row : board)
-        for (ObjJewel* cell : row) {
-            cell->setIdImmediate(0, false);
-            cell->isDiamond = false;
-        }
+    emptyTray();
+    showBoard();
     produceMode();
 
     hooks.updatePropButtons(this);
@@ -128,7 +111,7 @@ void LayerMain::resetGame() {
 }
 
 void LayerMain::updateBackgroundByScore() {
-    const int stage = backgroundStage(uiData::curScore, uiData::highScore, uiData::firstGame);
+    const int stage = backgroundStage(round_.data().score, round_.data().highScore, uiData::firstGame);
     if (stage == backgroundLevel) return;
     backgroundLevel = stage;
     if (!backgroundTimeline_) return;

@@ -20,8 +20,8 @@ void writePuzzle(rapidjson::Value& out, rapidjson::Document::AllocatorType& a) {
         rapidjson::Value row(rapidjson::kArrayType), markRow(rapidjson::kArrayType);
         for (int c = 0; c < uiData::engineCol; ++c) {
             const ObjJewel* cell = layer->cellAt(r, c);
-            row.PushBack(cell->cellId, a);
-            markRow.PushBack(cell->isDiamond, a);
+            row.PushBack(static_cast<int>(cell->cellId), a);
+            markRow.PushBack(static_cast<bool>(cell->isDiamond), a);
         }
         ids.PushBack(row, a);
         marks.PushBack(markRow, a);

@@ -6,13 +6,15 @@
 // to do.
 
 #include <memory>
+#include <optional>
+
+#include "engine/Math.h"
+#include "puzzle/Round.h"
 
 namespace engine {
 class Node;
 }
 class LayerMain;
-class ObjJewel;
-class ObjMode;
 
 class MainFeatures {
 public:
@@ -24,8 +26,8 @@ public:
     virtual void autoSpinModeCheck(LayerMain*) {}  // after a placement / clear / refresh
     virtual void afterRoundReset(LayerMain*) {}    // re-evaluate progress, store counters
 
-    // Diamonds: launch the flying picture of a cleared diamond cell.
-    virtual void createDiamond(LayerMain*, ObjJewel*) {}
+    // Diamonds: launch the flying picture of a cleared diamond cell (its centre and its id).
+    virtual void createDiamond(LayerMain*, engine::Vec2 /*from*/, int /*cellId*/) {}
 
     // Tutorial.
     virtual bool createTeachObjects(LayerMain*) { return false; }  // true once they exist
@@ -36,8 +38,8 @@ public:
     virtual void addTeach2(LayerMain*) {}
     virtual void updateTeachMask(LayerMain*, int /*subStep*/) {}
 
-    // Quests: a reward variant of shape s for a new tray piece, or null for the plain piece.
-    virtual ObjMode* makeRewardPiece(int /*shape*/) { return nullptr; }
+    // Quests: a reward variant of shape s for a new tray piece, or none for the plain piece.
+    virtual std::optional<puzzle::Piece> rewardPiece(int /*shape*/) { return std::nullopt; }
 
     // Video mode: true while a script holds the deal back.
     virtual bool videoModeGate(LayerMain*) { return false; }

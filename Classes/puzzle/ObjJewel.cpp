@@ -39,6 +39,11 @@ void ObjJewel::showLook(Action* timeline, int look) {
     if (timeline) puzzle::services::timelineShowFrame(timeline, 5 * look);
 }
 
+void ObjJewel::viewOf(int& id, bool& diamond) {
+    cellId.holdAt(&id);
+    isDiamond.holdAt(&diamond);
+}
+
 ObjJewel::ObjJewel() {
     const CellPicture p = createCellPicture();
     picture_ = p.node;

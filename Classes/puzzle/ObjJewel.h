@@ -1,6 +1,25 @@
 #pragma once
 // One main-board cell: its state id (also its look) and its picture. Cells are made once per
 // process (the pool of uiData::mainBgObjmap) and their pictures are re-added to every main scene.
+// A pool cell's id and diamond mark are views of the main round's cell: the round holds them.
+
+// A value held elsewhere, read and written as a plain field.
+template <typename T>
+class HeldValue {
+public:
+    explicit HeldValue(T* at) : at_(at) {}
+    HeldValue(const HeldValue&) = delete;
+    operator T() const { return *at_; }
+    HeldValue& operator=(T v) {
+        *at_ = v;
+        return *this;
+    }
+    HeldValue& operator=(const HeldValue& other) { return *this = T(other); }
+    void holdAt(T* at) { at_ = at; }
+
+private:
+    T* at_;
+};
 
 #include "engine/RefPtr.h"
 
@@ -11,18 +30,26 @@ class Node;
 
 class ObjJewel {
 public:
-    ObjJewel();
+    ObjJewel();  // holds its own id (1) and mark until it is made a view
     ~ObjJewel();
     ObjJewel(const ObjJewel&) = delete;
     ObjJewel& operator=(const ObjJewel&) = delete;
 
-    int cellId = 1;
+    // From now on the cell's id and diamond mark are these.
+    void viewOf(int& id, bool& diamond);
+
+private:
+    int ownId_ = 1;
+    bool ownDiamond_ = false;
+
+public:
+    HeldValue<int> cellId{&ownId_};
     int shadowId = -1;
     int centerX = 0;
     int centerY = 0;
     int shadowX = 0;
     int shadowY = 0;
-    bool isDiamond = false;
+    HeldValue<bool> isDiamond{&ownDiamond_};
 
     void setID(int id, bool animate, int delay);
     void setIdImmediate(int id, bool withEffect);

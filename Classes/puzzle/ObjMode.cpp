@@ -36,12 +36,7 @@ bool ObjMode::init(int shape, int color, int mask) {
     static const std::vector<RowColData> kNoCells;
     const auto& cells = shape >= 0 && shape < static_cast<int>(shapes.size()) ? shapes[shape] : kNoCells;
     const int n = static_cast<int>(cells.size());
-    if (mask == -1 || (mask & 0xFFFF) == 0xFFFF) {
-        diamondMask = 0;
-        if (n > 0) diamondMask = static_cast<std::uint16_t>(1u << static_cast<int>(puzzle::nextTwisterUnit() * n));
-    } else {
-        diamondMask = static_cast<std::uint16_t>(mask);
-    }
+    diamondMask = puzzle::resolveDiamondMask(mask, n);
 
     const std::string& greyImage = DataNode::shared()->blockGrey();
     for (int i = 0; i < n; ++i) {

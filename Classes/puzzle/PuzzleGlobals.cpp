@@ -7,23 +7,28 @@
 
 namespace puzzle {
 
+Round& mainRound() {
+    static Round round;
+    return round;
+}
+
 std::vector<engine::RefPtr<ObjMode>> tray(3);
-std::array<int, 3> slotAngle{};
+TrayAngles slotAngle;
 std::array<engine::Vec2, 3> traySlotPos{};
 float moveScale = 1.456f;
 int moveOffset = 100;
 int validI = -1;
 int validJ = -1;
-bool spinMode = false;
-int spinCount = 0;
+bool& spinMode = mainRound().data().spinMode;
+int& spinCount = mainRound().data().spinCount;
 int refreshCount = 0;
 float itemProgress = 0;
 int diamondCollectedCount = 0;
 int pendingDiamonds = 0;
-States states{};
-int revivePolicyScore = 0;
-int reviveFillIndex = 0;
-Milestones milestones;
+States& states = mainRound().data().states;
+int& revivePolicyScore = mainRound().data().revivePolicyScore;
+int& reviveFillIndex = mainRound().data().reviveFillIndex;
+Milestones& milestones = mainRound().data().milestones;
 
 void resetProcessState() {
     for (auto& piece : tray) {
@@ -31,18 +36,13 @@ void resetProcessState() {
         piece = nullptr;
     }
     tray.assign(3, nullptr);
-    slotAngle = {0, 0, 0};
+    mainRound().data() = RoundData{};
     traySlotPos = {};
     moveScale = 1.456f;
     moveOffset = 100;
     validI = validJ = -1;
-    spinMode = false;
-    spinCount = refreshCount = diamondCollectedCount = pendingDiamonds = 0;
+    refreshCount = diamondCollectedCount = pendingDiamonds = 0;
     itemProgress = 0;
-    states.fill(0);
-    revivePolicyScore = 0;
-    reviveFillIndex = 0;
-    milestones.reset();
     for (auto& row : uiData::mainBgObjmap)
         for (auto& cell : row) {
             delete cell;

@@ -22,6 +22,16 @@ Round::Round(const PlacementTable& placements, RoundInputs inputs)
     data_.size = placements.boardSize();
 }
 
+Round::Round() {
+    static const PlacementTable kNoShapes(ShapeCatalogue{}, 10);
+    placements_ = &kNoShapes;
+}
+
+void Round::usePlacements(const PlacementTable& placements) {
+    placements_ = &placements;
+    data_.size = placements.boardSize();
+}
+
 BoardIds Round::board() const {
     BoardIds b;
     b.rows = b.cols = data_.size;
@@ -55,6 +65,11 @@ template uint64_t Round::takenBits<8>() const;
 template u128 Round::takenBits<10>() const;
 
 void Round::reset(int colorBase) {
+    startOver(colorBase);
+    deal();
+}
+
+void Round::startOver(int colorBase) {
     data_.ids.fill(0);
     data_.diamond.fill(false);
     data_.tray = {};
@@ -69,7 +84,6 @@ void Round::reset(int colorBase) {
     data_.revivePolicyScore = 0;
     data_.reviveFillIndex = 0;
     data_.spinMode = false;
-    deal();
 }
 
 bool Round::fits(int slot, int row, int col) const {
@@ -87,12 +101,47 @@ Landing Round::landing(int slot, float px, float py, const BoardGeometry& geo, L
     return findLanding(board(), shapes[t.piece.shape], t.angle, px, py, geo, memory);
 }
 
-void Round::scoreMilestoneAndBest() {
-    data_.milestones.step(data_.score);
+bool Round::scoreMilestoneAndBest() {
+    const bool stepped = data_.milestones.step(data_.score);
     if (data_.score > data_.highScore) data_.highScore = data_.score;
+    return stepped;
+}
+
+LineDetection Round::linesIfPlaced(int slot, int row, int col) const {
+    const TrayPiece& t = data_.tray[slot];
+    const ShapeCatalogue& shapes = placements_->shapes();
+    if (!t.present || t.piece.shape < 0 || t.piece.shape >= static_cast<int>(shapes.size())) return {};
+    LineBoard cells{};
+    for (int i = 0; i < kGridCells; ++i) cells[i].id = data_.ids[i];
+    std::vector<CellOffset> pieceCells;
+    for (const CellOffset& k : shapes[t.piece.shape]) {
+        const CellOffset o = rotate_(k, t.angle);
+        const CellOffset c{row + o.row, col + o.col};
+        pieceCells.push_back(c);
+        if (c.row >= 0 && c.row < data_.size && c.col >= 0 && c.col < data_.size)
+            cells[c.row * kGridStride + c.col].shadow = t.piece.color;
+    }
+    return detectLines(cells, data_.size, data_.size, pieceCells);
 }
 
 PlaceResult Round::place(int slot, int row, int col) {
+    PlaceResult out = drop(slot, row, col);
+    if (!out.placed) return out;
+    const bool empty = !data_.tray[0].present && !data_.tray[1].present && !data_.tray[2].present;
+    if (empty && data_.teachIndex > 3 && !(inputs_.dealHeld && inputs_.dealHeld())) {
+        out.deal = deal();
+        out.dealt = true;
+    }
+    // The pieces dim at once; the round ends only once waiting lines are cleared.
+    out.test = checkGameOver();
+    if (!data_.clearing) {
+        applyTest(out.test);
+        out.gameOver = out.test.over;
+    }
+    return out;
+}
+
+PlaceResult Round::drop(int slot, int row, int col) {
     PlaceResult out;
     if (slot < 0 || slot > 2 || !fits(slot, row, col)) return out;
     TrayPiece& t = data_.tray[slot];
@@ -134,7 +183,7 @@ PlaceResult Round::place(int slot, int row, int col) {
     if (week != data_.currWeek) data_.weekBest = 0;
     else if (data_.weekBest < data_.score) data_.weekBest = data_.score;
     data_.currWeek = week;
-    scoreMilestoneAndBest();
+    out.milestone = scoreMilestoneAndBest();
 
     t.angle = 0;
     if (data_.spinMode) {
@@ -143,19 +192,19 @@ PlaceResult Round::place(int slot, int row, int col) {
         out.usedSpin = true;
     }
     takePiece(slot);
-    const bool empty = !data_.tray[0].present && !data_.tray[1].present && !data_.tray[2].present;
-    if (empty && data_.teachIndex > 3) {
-        out.deal = deal();
-        out.dealt = true;
-    }
-    if (!data_.clearing) out.gameOver = testAfterChange();
     return out;
+}
+
+void Round::applyTest(const GameOverResult& test) {
+    if (test.over)
+        data_.gameOver = true;
+    else if (inputs_.autoSpin && autoSpinWanted(test))
+        data_.spinMode = true;
 }
 
 bool Round::testAfterChange() {
     const GameOverResult test = checkGameOver();
-    if (test.over) data_.gameOver = true;
-    else if (autoSpinWanted(test)) data_.spinMode = true;
+    applyTest(test);
     return test.over;
 }
 
@@ -171,18 +220,26 @@ void Round::clearCells(const std::array<std::uint8_t, 20>& flags, ClearResult& o
             data_.diamond[idx] = false;
             ++out.cellsCleared;
         }
+    if (!inputs_.creditDiamonds) return;
     data_.spinCount += out.diamonds;  // collected diamonds turn into spin props one for one
     data_.diamondsCollected += out.diamonds;
 }
 
 ClearResult Round::clearLines() {
+    if (!data_.clearing) return {};
+    ClearResult out = removeLines();
+    out.gameOver = testAfterChange();
+    return out;
+}
+
+ClearResult Round::removeLines() {
     ClearResult out;
     if (!data_.clearing) return out;
     for (int i = 0; i < 2 * data_.size; ++i) out.lines += data_.lineFlags[i];
+    out.flags = data_.lineFlags;
     clearCells(data_.lineFlags, out);
     data_.clearing = false;
     data_.lineFlags = {};
-    out.gameOver = testAfterChange();
     return out;
 }
 
@@ -287,28 +344,34 @@ FillStep Round::reviveFillStep() {
     return step;
 }
 
-ClearResult Round::finishRevive() {
+ClearResult Round::clearFullLines() {
     ClearResult out;
     const BoardLines lines = findFullLines(board());
     out.lines = lines.count;
     out.points = lineScore(lines.count);
+    out.flags = lines.flags;
     if (out.points > 0) {
         data_.score += out.points;
-        scoreMilestoneAndBest();
+        out.milestone = scoreMilestoneAndBest();
     }
     clearCells(lines.flags, out);
+    return out;
+}
+
+ClearResult Round::finishRevive() {
+    ClearResult out = clearFullLines();
     checkGameOver();
     data_.tray = {};
     checkGameOver();
-    data_.gameOver = false;
-    if (data_.teachIndex >= 4) {
+    if (data_.teachIndex >= 4 && !(inputs_.dealHeld && inputs_.dealHeld())) {
         out.deal = deal();
         out.dealt = true;
-        // the fresh tray may not fit either: the round ends without a second revive
-        if (checkGameOver().over) {
-            data_.gameOver = true;
-            out.gameOver = true;
-        }
+    }
+    data_.gameOver = false;
+    // the fresh tray may not fit either: the round ends without a second revive
+    if (checkGameOver().over) {
+        data_.gameOver = true;
+        out.gameOver = true;
     }
     return out;
 }
@@ -320,16 +383,20 @@ void Round::spin(int slot) {
 
 SavedRound Round::save() const { return saveRound(board(), slotsOf(data_.tray), data_.gameOver); }
 
-void Round::restore(const SavedRound& saved) {
+void Round::restoreBoard(const BoardIds& grid) {
     data_.ids.fill(0);
     data_.diamond.fill(false);
-    for (int r = 0; r < data_.size && r < saved.grid.rows; ++r)
-        for (int c = 0; c < data_.size && c < saved.grid.cols; ++c) {
-            const RestoredCell cell = restoredCell(saved.grid.at(r, c));
+    for (int r = 0; r < data_.size && r < grid.rows; ++r)
+        for (int c = 0; c < data_.size && c < grid.cols; ++c) {
+            const RestoredCell cell = restoredCell(grid.at(r, c));
             if (!cell.set) continue;
             data_.ids[r * kGridStride + c] = cell.id;
             data_.diamond[r * kGridStride + c] = cell.diamond;
         }
+}
+
+void Round::restore(const SavedRound& saved) {
+    restoreBoard(saved.grid);
     data_.tray = {};
     for (int i = 0; i < 3; ++i)
         if (saved.tray[i] >= 0 && saved.tray[i] < static_cast<int>(placements_->shapes().size()))

@@ -14,6 +14,7 @@
 #include "puzzle/GameOverRules.h"
 #include "puzzle/GenerationPolicy.h"
 #include "puzzle/Landing.h"
+#include "puzzle/LineRules.h"
 #include "puzzle/Placements.h"
 #include "puzzle/RoundSave.h"
 #include "puzzle/ScoreRules.h"
@@ -43,6 +44,12 @@ struct RoundInputs {
     std::function<std::int64_t()> now;                      // seconds since the epoch
     std::function<int()> week;                              // the week number the weekly best belongs to
     std::function<std::optional<Piece>(int shape)> reward;  // a quest's variant of a dealt shape
+    std::function<bool()> dealHeld;                         // a script holds the next deal back
+    // Spin mode turns itself on when only a turn fits (the scene leaves that to its props).
+    bool autoSpin = true;
+    // Diamonds of cleared lines become spin props at once (the scene credits them when their
+    // flight to the spin button lands).
+    bool creditDiamonds = true;
 };
 
 // The round's data. Plain and copyable: a copy is a snapshot.
@@ -94,14 +101,18 @@ struct PlaceResult {
     int lines = 0;
     int points = 0;
     bool usedSpin = false;
-    bool dealt = false;     // the tray was empty and a new one was dealt
+    bool milestone = false;  // the score passed its next milestone
+    bool dealt = false;      // the tray was empty and a new one was dealt
     DealResult deal;
     bool gameOver = false;  // decided at once (no lines waiting to clear)
+    GameOverResult test;    // the game-over test after the drop (also while lines wait)
 };
 
 struct ClearResult {
     int lines = 0;
     int points = 0;  // only the revive's clear scores here; a placement scored its lines already
+    bool milestone = false;
+    std::array<std::uint8_t, 20> flags{};  // the lines cleared: row r at r, column c at size + c
     int cellsCleared = 0;
     int diamonds = 0;
     bool dealt = false;  // the revive's clear deals a fresh tray
@@ -112,6 +123,11 @@ struct ClearResult {
 class Round {
 public:
     Round(const PlacementTable& placements, RoundInputs inputs);
+    // A round over no shapes yet (the main board's, before its scene binds the catalogue).
+    Round();
+
+    // The catalogue and board size the round plays on from now.
+    void usePlacements(const PlacementTable& placements);
 
     RoundData& data() { return data_; }
     const RoundData& data() const { return data_; }
@@ -123,6 +139,8 @@ public:
 
     // A new round on an empty board: score 0, counters kept, a fresh tray dealt.
     void reset(int colorBase);
+    // The same without the deal.
+    void startOver(int colorBase);
 
     // The fit rule for the slot's piece at its angle, reference cell on (row, col).
     bool fits(int slot, int row, int col) const;
@@ -132,14 +150,23 @@ public:
     // Writes the piece, scores it and its lines, deals when the tray is empty (the tutorial
     // excepted) and tests for game over unless lines wait for clearLines().
     PlaceResult place(int slot, int row, int col);
+    // place() without the deal and the game-over test: the piece written and scored, its lines
+    // waiting for clearLines(). The scene deals and tests itself, as place() does.
+    PlaceResult drop(int slot, int row, int col);
+    // The lines the slot's piece would complete on (row, col), in the order they are met.
+    LineDetection linesIfPlaced(int slot, int row, int col) const;
     // Clears the lines of the last placement, collects their diamonds, then tests for game over.
     ClearResult clearLines();
+    // clearLines() without the game-over test (the scene runs its tutorial and scripts between).
+    ClearResult removeLines();
 
     // Deals three pieces into the (empty) tray: by the policy or at random.
     DealResult deal();
     // Puts a piece into a slot (the tutorial's and a restored tray's pieces).
     void putPiece(int slot, const Piece& piece);
     void takePiece(int slot) { data_.tray[slot] = TrayPiece{}; }
+    void emptyTray() { data_.tray = {}; }
+    void setAngle(int slot, int angle) { data_.tray[slot].angle = angle; }
 
     // The game-over test: brightness, hint cells (id 7) and the turned-piece search.
     GameOverResult checkGameOver();
@@ -152,6 +179,8 @@ public:
     void startRevive();
     FillStep reviveFillStep();
     ClearResult finishRevive();
+    // The first step of finishRevive(): every full line cleared and scored.
+    ClearResult clearFullLines();
 
     // Turns the slot's piece by 90 degrees.
     void spin(int slot);
@@ -160,6 +189,7 @@ public:
     // with its diamond mark, a saved tray piece as the plain piece of its shape.
     SavedRound save() const;
     void restore(const SavedRound& saved);
+    void restoreBoard(const BoardIds& grid);
 
     // Cells of the board that count for lines / that a piece may not cover, as bits.
     template <int N>
@@ -170,9 +200,10 @@ public:
 private:
     template <int N>
     GameOverResult checkGameOverOn();
-    void scoreMilestoneAndBest();
+    bool scoreMilestoneAndBest();  // true when a milestone was passed
     // The game-over test after the board changed: sets gameOver, or spin mode when only a turn fits.
     bool testAfterChange();
+    void applyTest(const GameOverResult& test);
     // Empties the cells of the flagged lines and collects their diamonds.
     void clearCells(const std::array<std::uint8_t, 20>& flags, ClearResult& out);
     int remoteInt(const char* key) const { return inputs_.remote.getInt ? inputs_.remote.getInt(key) : 0; }

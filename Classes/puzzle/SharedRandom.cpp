@@ -14,4 +14,10 @@ float nextTwisterUnit() {
     return u < 1.0f ? u : 0.99999994f;  // float rounding must not reach 1
 }
 
+std::uint16_t resolveDiamondMask(int mask, int cells) {
+    if (mask != -1 && (mask & 0xFFFF) != 0xFFFF) return static_cast<std::uint16_t>(mask);
+    if (cells <= 0) return 0;
+    return static_cast<std::uint16_t>(1u << static_cast<int>(nextTwisterUnit() * cells));
+}
+
 }  // namespace puzzle

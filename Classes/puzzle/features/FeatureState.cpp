@@ -45,7 +45,7 @@ void writeFeatureState(rapidjson::Value& out, rapidjson::Document::AllocatorType
     props.AddMember("pendingDiamonds", pendingDiamonds, a);
     props.AddMember("spinMode", spinMode, a);
     rapidjson::Value angles(rapidjson::kArrayType);
-    for (int angle : slotAngle) angles.PushBack(angle, a);
+    for (int i = 0; i < 3; ++i) angles.PushBack(slotAngle[i], a);
     props.AddMember("slotAngles", angles, a);
     out.AddMember("props", props, a);
 

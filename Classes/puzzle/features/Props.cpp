@@ -214,10 +214,7 @@ void onRefreshClick(LayerMain* layer) {
         case PropPress::Use:
             services::trackEvent("rot_item_clicked", "rot_item_clicked", "rot_item_clicked", 1);
             services::track("refresh_consumed");
-            for (auto& piece : tray) {
-                if (piece) piece->removeFromParent();
-                piece = nullptr;
-            }
+            layer->emptyTray();
             layer->produceMode();
             if (layer->checkGameOver()) {
                 layer->isGameOver = true;
@@ -258,13 +255,12 @@ void giveSpinProp(LayerMain* layer) {
     convertItemProgress(layer);
 }
 
-void createDiamond(LayerMain* layer, ObjJewel* cell) {
+void createDiamond(LayerMain* layer, Vec2 from, int cellId) {
     Node* spin = layer ? layer->spinButton : nullptr;
-    if (!spin || !cell) return;
+    if (!spin) return;
     const CellPicture pic = createCellPicture();
-    ObjJewel::showLook(pic.timeline, cell->cellId + 6);
-    pic.node->setPosition(
-        Vec2(static_cast<float>(cell->getCenterX()), static_cast<float>(cell->getCenterY())));
+    ObjJewel::showLook(pic.timeline, cellId + 6);
+    pic.node->setPosition(from);
     pic.node->setName("flying_diamond");
     layer->addChild(pic.node, kDiamondZ);
     pic.node->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(1.0f, worldAnchor(spin))),

@@ -2,11 +2,12 @@
 // The spin and refresh props of the main scene: their buttons, counters, rewarded videos and
 // the automatic spin mode; and the diamonds that fly to the spin button.
 
+#include "engine/Math.h"
+
 namespace engine {
 class Node;
 }
 class LayerMain;
-class ObjJewel;
 
 namespace features {
 
@@ -27,7 +28,7 @@ void onRefreshVideoWatched(LayerMain* layer);
 void giveSpinProp(LayerMain* layer);
 
 // Diamonds.
-void createDiamond(LayerMain* layer, ObjJewel* cell);
+void createDiamond(LayerMain* layer, engine::Vec2 from, int cellId);
 void collectDiamonds(LayerMain* layer);
 
 // Where a node sits in scene coordinates (its anchor point).

@@ -9,18 +9,24 @@
 #include "puzzle/features/QuestRules.h"
 #include "puzzle/features/Tutorial.h"
 #include "puzzle/features/VideoMode.h"
+#include "state/uiData.h"
 
 namespace features {
 
 namespace {
 
-ObjMode* rewardPiece(int shape) {
+std::optional<puzzle::Piece> questReward(int shape) {
     const std::vector<Reward>* rewards = QuestMaster::shared()->rewardsOfBlock(shape);
-    if (!rewards) return nullptr;
+    if (!rewards) return std::nullopt;
     const int k = chooseReward(*rewards, [] { return puzzle::nextTwisterUnit(); });
-    if (k < 0) return nullptr;
+    if (k < 0) return std::nullopt;
     const Reward& r = (*rewards)[k];
-    return ObjMode::create(r.block, r.color, r.diamondMask);
+    const auto& shapes = uiData::getInstance()->modeShapes;
+    const int cells = r.block >= 0 && r.block < static_cast<int>(shapes.size())
+                          ? static_cast<int>(shapes[r.block].size())
+                          : 0;
+    return puzzle::Piece{r.block, r.color == -1 ? ObjMode::getColorId(r.block) : r.color,
+                         puzzle::resolveDiamondMask(r.diamondMask, cells)};
 }
 
 }  // namespace
@@ -29,7 +35,9 @@ void PuzzleFeatures::setUpPropButtons(LayerMain* layer) { features::setUpPropBut
 void PuzzleFeatures::updatePropButtons(LayerMain* layer) { features::updatePropButtons(layer); }
 void PuzzleFeatures::autoSpinModeCheck(LayerMain* layer) { features::autoSpinModeCheck(layer); }
 void PuzzleFeatures::afterRoundReset(LayerMain* layer) { features::afterRoundReset(layer); }
-void PuzzleFeatures::createDiamond(LayerMain* layer, ObjJewel* cell) { features::createDiamond(layer, cell); }
+void PuzzleFeatures::createDiamond(LayerMain* layer, engine::Vec2 from, int cellId) {
+    features::createDiamond(layer, from, cellId);
+}
 
 bool PuzzleFeatures::createTeachObjects(LayerMain* layer) {
     features::createTeachObjects(layer);
@@ -42,7 +50,7 @@ void PuzzleFeatures::afterClearTeachTransitions(LayerMain* layer) { features::af
 void PuzzleFeatures::addTeach2(LayerMain* layer) { features::addTeach2(layer); }
 void PuzzleFeatures::updateTeachMask(LayerMain* layer, int subStep) { features::updateTeachMask(layer, subStep); }
 
-ObjMode* PuzzleFeatures::makeRewardPiece(int shape) { return rewardPiece(shape); }
+std::optional<puzzle::Piece> PuzzleFeatures::rewardPiece(int shape) { return questReward(shape); }
 
 bool PuzzleFeatures::videoModeGate(LayerMain*) { return videoModeHoldsDeal(); }
 void PuzzleFeatures::applyVideoMode(LayerMain* layer) { ::applyVideoMode(layer); }

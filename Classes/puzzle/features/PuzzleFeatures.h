@@ -13,7 +13,7 @@ public:
     void updatePropButtons(LayerMain* layer) override;
     void autoSpinModeCheck(LayerMain* layer) override;
     void afterRoundReset(LayerMain* layer) override;
-    void createDiamond(LayerMain* layer, ObjJewel* cell) override;
+    void createDiamond(LayerMain* layer, engine::Vec2 from, int cellId) override;
 
     bool createTeachObjects(LayerMain* layer) override;
     void loadTeachBoard(LayerMain* layer, int step) override;
@@ -23,7 +23,7 @@ public:
     void addTeach2(LayerMain* layer) override;
     void updateTeachMask(LayerMain* layer, int subStep) override;
 
-    ObjMode* makeRewardPiece(int shape) override;
+    std::optional<puzzle::Piece> rewardPiece(int shape) override;
 
     bool videoModeGate(LayerMain* layer) override;
     void applyVideoMode(LayerMain* layer) override;

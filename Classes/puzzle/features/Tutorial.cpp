@@ -175,13 +175,6 @@ void setCells(LayerMain* layer, int step) {
         }
 }
 
-void removeTrayPieces() {
-    for (auto& piece : tray) {
-        if (piece) piece->removeFromParent();
-        piece = nullptr;
-    }
-}
-
 // The guided drop or skip of step 1 finishes the guide.
 void finishStep1Guide(LayerMain* layer) {
     services::track("guide_place_2");
@@ -325,7 +318,7 @@ void onTeachStepPlaced(LayerMain* layer, int step) {
 void menuJump1Callback(LayerMain* layer) {
     if (uiData::teachIndex != 0) return;
     finishStep0Guide(layer);
-    removeTrayPieces();
+    layer->emptyTray();
     services::track("guide_skip_1");
     uiData::isEnterNext1 = true;
 }
@@ -375,7 +368,7 @@ void menuJump2Callback(LayerMain* layer) {
     spinMode = false;
     if (spinCount > 0) spinCount -= 1;  // the prop given for the tutorial goes back
     updatePropButtons(layer);
-    removeTrayPieces();
+    layer->emptyTray();
     uiData::teachIndex = 4;
     addGameMap(layer, true);
     layer->produceMode();

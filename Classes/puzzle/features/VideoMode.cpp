@@ -12,10 +12,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr int kTrayZ = 1008;
-}
-
 namespace features {
 VideoScript& videoScript() {
     static VideoScript script;
@@ -40,21 +36,18 @@ void applyVideoMode(LayerMain* layer) {
     const features::VideoStep* step = features::nextVideoStep(features::videoScript());
     if (!step || !layer) return;
     const int rows = uiData::engineRow, cols = uiData::engineCol;
+    puzzle::Round& round = layer->round();
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) layer->cellAt(r, c)->setIdImmediate(step->cellAt(r, c, cols), false);
-    for (auto& piece : puzzle::tray) {
-        if (!piece) continue;
-        piece->stopAllActions();
-        piece->removeFromParent();
-        piece = nullptr;
-    }
-    ObjMode* piece = ObjMode::create(step->shapeIndex, 0);
-    if (!piece) return;
-    if (piece->cellPictures().empty()) glue::log("video step offers unknown shape %d", step->shapeIndex);
-    piece->runAction(ScaleTo::create(0.1f, 0.4f));
-    piece->setPosition(puzzle::traySlotPos[1]);
-    layer->addChild(piece, kTrayZ);
-    puzzle::tray[1] = piece;
+        for (int c = 0; c < cols; ++c)
+            round.data().ids[r * puzzle::kGridStride + c] = step->cellAt(r, c, cols);
+    layer->showBoard();
+    for (auto& piece : puzzle::tray)
+        if (piece) piece->stopAllActions();
+    layer->emptyTray();
+    const int shape = step->shapeIndex;
+    if (shape < 0 || shape >= static_cast<int>(round.placements().shapes().size()))
+        glue::log("video step offers unknown shape %d", shape);
+    layer->putTrayPiece(1, puzzle::Piece{shape, round.colorOf(shape), 0});
 }
 
 bool videoModeHoldsDeal() {
