@@ -91,6 +91,11 @@ LayerMain::LayerMain()
     d.reviveAvailable = true;
     d.lineFlags = {};
     round_.emptyTray();
+    tray.resize(3);
+    for (auto& piece : tray) {
+        if (piece && piece->getParent()) piece->removeFromParent();
+        piece = nullptr;
+    }
     // The cells come from the process-wide pool (each a view of its cell of the round); a pool
     // not yet built is built here.
     auto& pool = uiData::mainBgObjmap;
@@ -106,7 +111,6 @@ LayerMain::LayerMain()
     for (int r = 0; r < uiData::engineRow; ++r)
         for (int c = 0; c < uiData::engineCol; ++c) board[r][c] = pool[r][c];
 
-    tray.resize(3);
     if (uiData::gridData_.empty() || uiData::gridData_[0].empty() || uiData::gridData_[0][0] == -1)
         uiData::curScore = 0;
     displayScore.reset();
@@ -144,11 +148,20 @@ LayerMain::LayerMain()
 }
 
 LayerMain::~LayerMain() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+// The scene leaves the stage: the pool cells and the tray go back, and late answers (a video,
+// the countdown) find this layer no longer current. A late callback may keep the layer alive
+// past the next main scene and past the pool itself, so the destructor touches neither.
+void LayerMain::onExit() {
     for (auto& row : board)
         for (ObjJewel* cell : row)
-            if (cell && cell->picture() && cell->picture()->getParent()) cell->picture()->removeFromParent();
-    for (auto& piece : tray) piece = nullptr;
+            if (cell->picture()->getParent() == this) cell->picture()->removeFromParent();
+    for (auto& piece : tray)
+        if (piece && piece->getParent() == this) piece = nullptr;
     if (gCurrent == this) gCurrent = nullptr;
+    LayerBase::onExit();
 }
 
 Node* LayerMain::findLayoutNode(const std::string& name) const { return findByName(layoutRoot, name); }

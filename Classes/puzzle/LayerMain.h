@@ -38,6 +38,7 @@ public:
 
     void update(float dt) override;
     bool init() override;
+    void onExit() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -106,6 +107,9 @@ public:
     void putTrayPiece(int slot, const puzzle::Piece& piece);
     // Shows the round's board on every cell as it stands, without animation.
     void showBoard();
+    // Asks the host for a rewarded video; `answer` runs with its outcome only while this layer is
+    // still the running main layer (a late answer after the scene is gone changes nothing).
+    void requestVideo(const std::string& tag, std::function<void(LayerMain&, bool watched)> answer);
 
     // ---- what other features and tests read ----
     ObjJewel* cellAt(int row, int col) const { return board[row][col]; }

@@ -138,8 +138,11 @@ void LayerMain::showReviveDialog() {
     });
     if (countdown) {
         services::playSkeletonOnce(countdown, "animation", [this] {
-            // the countdown ran out: the round ends on the next frame
-            Director::getInstance()->getMainThreadQueue().post([this] { endCountdown(); });
+            // the countdown ran out: the round ends on the next frame, if the scene is still there
+            RefPtr<LayerMain> keep(this);
+            Director::getInstance()->getMainThreadQueue().post([keep] {
+                if (keep.get() == LayerMain::current()) keep->endCountdown();
+            });
         });
     }
     services::onWidgetTouch(noThanks, [this](int type) {
@@ -165,15 +168,23 @@ void LayerMain::onReviveButton() {
     if (countdownSkeleton_) services::pauseSkeleton(countdownSkeleton_);
     services::stopEffect(countdownEffectId);
     services::track("revived_click");
-    services::showRewardAd("freevideo", [this](bool watched) {
-        unschedule(kCountdownKey);
-        closeReviveDialog();
+    requestVideo("freevideo", [](LayerMain& layer, bool watched) {
+        layer.unschedule(kCountdownKey);
+        layer.closeReviveDialog();
         if (watched) {
-            revive();
+            layer.revive();
             services::track("video_shown_to_revive");
         } else {
-            showGreyDieEffect([this] { showWinScene(); });
+            layer.showGreyDieEffect([&layer] { layer.showWinScene(); });
         }
+    });
+}
+
+void LayerMain::requestVideo(const std::string& tag, std::function<void(LayerMain&, bool)> answer) {
+    RefPtr<LayerMain> keep(this);
+    services::showRewardAd(tag, [keep, answer = std::move(answer)](bool watched) {
+        if (keep.get() != LayerMain::current()) return;
+        answer(*keep, watched);
     });
 }
 

@@ -92,10 +92,8 @@ bool hostHasVideo() { return services::hasRewardAd(kVideoTag); }
 // A video's answer may come after the scene is gone: it then changes nothing.
 template <typename Fn>
 void requestVideo(LayerMain* layer, Fn watched) {
-    RefPtr<LayerMain> keep(layer);
-    services::showRewardAd(kVideoTag, [keep, watched](bool ok) {
-        if (!ok || keep.get() != LayerMain::current()) return;
-        watched(keep.get());
+    layer->requestVideo(kVideoTag, [watched](LayerMain& l, bool ok) {
+        if (ok) watched(&l);
     });
 }
 

@@ -177,5 +177,47 @@ TEST_F(PuzzleScene, TheSmallBoardPlaysOnEightByEight) {
     EXPECT_EQ(uiData::mainBgObjmap[9][9]->picture()->getParent(), nullptr);
 }
 
+
+// The revive's video answers only after the player has left the round and started the next one.
+// The old scene stays out of it: nothing is revived, and the new scene keeps its cells and tray.
+TEST_F(PuzzleScene, ARevivesVideoAnsweredAfterTheSceneIsGoneChangesNothing) {
+    bools["reviveable"] = true;
+    host->answer("hasRewardAd", kBool, true);
+    int pending = -1;
+    host->respond("showRewardAd", "(Ljava/lang/String;I)V", [&pending](const std::vector<engine::HostValue>& args) {
+        pending = std::get<int>(args.at(1));
+        return std::optional<engine::HostValue>(std::monostate{});
+    });
+    ASSERT_TRUE(start());
+    settle();
+    playUntilGameOver();
+    ASSERT_TRUE(layer->isGameOver);
+    harness->stepSeconds(2.2f);
+    ASSERT_NE(layer->reviveDialog, nullptr);
+    ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));
+    ASSERT_GE(pending, 0);
+
+    endScene();
+    relaunch();
+    uiData::teachIndex = 4;
+    ASSERT_TRUE(start());
+    settle();
+    ASSERT_FALSE(layer->isGameOver);
+    const int occupied = occupiedCells();
+
+    engine::deliverHostCallback("rr", {true, pending});
+    harness->stepSeconds(1.0f);
+    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_EQ(occupiedCells(), occupied);
+    EXPECT_EQ(trayCount(), 3);
+    for (int r = 0; r < uiData::engineRow; ++r)
+        for (int c = 0; c < uiData::engineCol; ++c)
+            ASSERT_EQ(layer->cellAt(r, c)->picture()->getParent(), layer) << r << "," << c;
+    for (const auto& p : tray) ASSERT_EQ(p->getParent(), layer);
+    harness->logs().clear();
+    harness->stepSeconds(38 * 0.32f);  // no fill runs on the new board
+    for (const std::string& line : harness->logs().lines()) EXPECT_EQ(line.rfind("revive fill", 0), std::string::npos);
+}
+
 }  // namespace
 }  // namespace puzzletest
