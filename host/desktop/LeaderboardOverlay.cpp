@@ -142,7 +142,8 @@ void LeaderboardOverlay::update(float dt) {
 void LeaderboardOverlay::layoutBoard() {
     if (board_) board_->removeFromParent();
     const Size visible = engine::Director::getInstance()->getVisibleSize();
-    board_ = panel(Color3B(0, 0, 0), 170, visible);
+    // dark enough that the dialog under the card recedes instead of framing it
+    board_ = panel(Color3B(0, 0, 0), 215, visible);
     root_->addChild(board_.get(), 1);
 
     const float width = std::min(visible.width - 80, 620.0f);

@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "XSession.h"
 #include "engine/engine.h"
 #include "engine/render/Image.h"
+#include "engine/ui/LayoutLoader.h"
 #include "state/EngineGlueTesting.h"
 #include "support/Harness.h"
 #include "support/PlayerSave.h"
@@ -94,9 +98,64 @@ protected:
         return {};
     }
 
+    // Design points to screen pixels: the design's width fills a window of the phone's shape
+    // or narrower, its height a wider one (as the game sets its resolution).
+    static float designScale(const WindowPlace& w) {
+        const float aspect = static_cast<float>(w.width) / static_cast<float>(w.height);
+        return aspect > 0.6f ? static_cast<float>(w.height) / 1280.0f : static_cast<float>(w.width) / 720.0f;
+    }
+    static float visibleWidth(const WindowPlace& w) { return static_cast<float>(w.width) / designScale(w); }
+
+    // Taps the middle of a layout's widget where the game lays it out in this window.
+    bool tapWidget(const WindowPlace& w, const std::string& layout, const std::string& name) {
+        engine::FileUtils::getInstance()->addSearchPath("res", false);
+        engine::RefPtr<engine::Node> root(engine::LayoutLoader::createNode(layout));
+        if (!root) return false;
+        const float scale = designScale(w);
+        engine::LayoutLoader::layoutToSize(root.get(), engine::Size(w.width / scale, w.height / scale));
+        engine::Node* node = testsupport::Harness::findDescendant(root.get(), name);
+        if (!node) return false;
+        const engine::Vec2 p = testsupport::Harness::worldCenter(node);
+        return tap(w, p.x, p.y);
+    }
+
+    // Runs of at least eight screen rows in the window where at least `share` of the pixels are
+    // of that colour, top to bottom, each as [first row, row after the last).
+    using Bands = std::vector<std::pair<int, int>>;
+    static Bands bandsOf(const WindowPlace& w, const Screenshot& s, std::array<int, 3> rgb, double share) {
+        Bands bands;
+        for (int y = w.y; y < w.y + w.height; ++y) {
+            int hits = 0;
+            for (int i = w.x; i < w.x + w.width; ++i) {
+                const uint8_t* p = s.at(i, y);
+                hits += std::abs(p[0] - rgb[0]) < 10 && std::abs(p[1] - rgb[1]) < 10 && std::abs(p[2] - rgb[2]) < 10;
+            }
+            if (hits < share * w.width) continue;
+            if (!bands.empty() && bands.back().second == y)
+                bands.back().second = y + 1;
+            else
+                bands.push_back({y, y + 1});
+        }
+        std::erase_if(bands, [](const auto& b) { return b.second - b.first < 8; });
+        return bands;
+    }
+
+    static std::string describe(const Bands& bands) {
+        std::string out = "rows";
+        for (const auto& [first, last] : bands) out += " " + std::to_string(first) + "-" + std::to_string(last);
+        return out;
+    }
+
+    static void saveShot(const Screenshot& screen, const std::string& path) {
+        std::vector<uint8_t> rgba;
+        for (size_t i = 0; i < screen.rgb.size(); i += 3)
+            rgba.insert(rgba.end(), {screen.rgb[i], screen.rgb[i + 1], screen.rgb[i + 2], 255});
+        engine::writePng(path, screen.width, screen.height, rgba);
+    }
+
     // A design point (y up, from the visible area's lower-left corner) on the X screen.
     std::pair<int, int> onScreen(const WindowPlace& w, float dx, float dy) const {
-        const float scale = static_cast<float>(w.width) / 720.0f;
+        const float scale = designScale(w);
         return {w.x + static_cast<int>(dx * scale), w.y + static_cast<int>(static_cast<float>(w.height) - dy * scale)};
     }
     std::string at(const WindowPlace& w, float dx, float dy) const {
@@ -108,16 +167,17 @@ protected:
     }
     // Picks up the middle tray piece and drops it on the board, in small real pointer moves.
     bool dragMiddlePieceToTheBoard(const WindowPlace& w) {
-        std::string moves = "mousemove " + at(w, 360, 245) + " mousedown 1 sleep 0.2";
-        for (int i = 1; i <= 6; ++i) moves += " mousemove " + at(w, 360, 245 + 36.0f * i) + " sleep 0.1";
+        const float middle = visibleWidth(w) / 2;
+        std::string moves = "mousemove " + at(w, middle, 245) + " mousedown 1 sleep 0.2";
+        for (int i = 1; i <= 6; ++i) moves += " mousemove " + at(w, middle, 245 + 36.0f * i) + " sleep 0.1";
         return x->xdotool(moves + " sleep 0.2 mouseup 1");
     }
 
     // The headless picture of the home screen at the window's frame size.
-    engine::Image headlessHome(const WindowPlace& w) {
+    engine::Image headlessHome(const WindowPlace& w, const std::string& remote = "{}") {
         const std::string hostFile = dir + "host-frame.json";
-        std::ofstream(hostFile) << R"({"rewardAd": false, "config": {"4": ")" << w.width << R"(", "5": ")" << w.height
-                                << R"("}})";
+        std::ofstream(hostFile) << R"({"rewardAd": false, "remote": )" << remote << R"(, "config": {"4": ")" << w.width
+                                << R"(", "5": ")" << w.height << R"("}})";
         const std::string shot = dir + "home.png";
         const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
                                 " --data-dir " + freshData("reference") + " --seed " + kSeed + " --clock " + kClock +
@@ -347,6 +407,92 @@ TEST_F(WindowGame, BackOnTheHomeScreenClosesTheWindowAndSaves) {
     EXPECT_NE(log.find("the game asks to quit"), std::string::npos) << log;
     EXPECT_NE(log.find("========>EnterBack"), std::string::npos) << log;
     EXPECT_STREQ(load(dir + "back.json")["scene"].GetString(), "LayerHome");
+}
+
+// The leaderboard as a desktop player meets it, with no leaderboard settings: the game signs in
+// to the server the program runs itself, the pause dialog's leaderboard button opens the board
+// over the game with the player's own row marked, and its close button shuts it. In a window of
+// the phone's shape and in one of a tablet's.
+TEST_F(WindowGame, TheLeaderboardOpensOverTheGameWithThePlayersRowMarkedAndCloses) {
+    const std::string shots = std::getenv("POLYBLOCK_WINDOW_SHOTS") ? std::getenv("POLYBLOCK_WINDOW_SHOTS") : "";
+    struct Shape {
+        const char* name;
+        const char* frame;  // the host's screen size, "" for the default
+    };
+    for (const Shape& shape : {Shape{"9x16", ""}, Shape{"3x4", R"(, "config": {"4": "768", "5": "1024"})"}}) {
+        SCOPED_TRACE(shape.name);
+        const std::string remote = R"({"free_version": true, "leaderboard": "fb"})";
+        std::ofstream(host) << R"({"rewardAd": false, "remote": )" << remote
+                            << R"(, "signedIn": true, "me": "{\"id\": \"p1\", \"name\": \"Ada\"}")" << shape.frame
+                            << "}";
+        const std::string data = freshData(std::string("board-") + shape.name);
+        ASSERT_FALSE(std::filesystem::exists(data + "leaderboard.json"));
+        std::ofstream(data + "playgames.json") << R"({"leaderboards": {"全球排行": {"p2": {"name": "Bo", "best": 9000},
+          "p3": {"name": "Cy", "best": 3000}}}})";
+        const std::string log = dir + "board-" + shape.name + ".log", state = dir + "board-" + shape.name + ".json";
+        // On the real clock, as a player's: the server judges the requests' stamps by its own.
+        std::vector<std::string> args = gameArgs(data, state);
+        args.erase(std::find(args.begin(), args.end(), "--clock"), std::find(args.begin(), args.end(), "--clock") + 2);
+        auto game = startWindow(args, log);
+        WindowPlace w = waitForWindow(*game);
+        ASSERT_NE(w.id, 0u) << readAll(log);
+
+        const engine::Image home = headlessHome(w, remote);
+        ASSERT_TRUE(showsOnScreen(w, home)) << "the home screen never showed in the window";
+        ASSERT_TRUE(tap(w, visibleWidth(w) / 2, 570));  // Play
+        ASSERT_TRUE(traySettles(w, &home));
+        ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
+        ASSERT_TRUE(traySettles(w));
+
+        // The pause button, then the dialog's leaderboard button.
+        ASSERT_TRUE(tapWidget(w, "Scene_Main.csb", "Button_Pause"));
+        sleepFor(1.5);
+        ASSERT_TRUE(tapWidget(w, "Scene_Pause.csb", "btn_ranking"));
+
+        // The card: the other rows in the board's blue, the player's own in gold, second.
+        Bands mine, others;
+        for (double end = now() + 30; now() < end && mine.empty(); sleepFor(0.2)) {
+            const Screenshot s = x->grab();
+            // a row's words leave well over a third of its width in its colour
+            mine = bandsOf(w, s, {250, 196, 60}, 0.35);
+            others = bandsOf(w, s, {44, 52, 84}, 0.35);
+            if (!mine.empty() && !shots.empty()) saveShot(s, shots + "/leaderboard-" + shape.name + ".png");
+        }
+        ASSERT_EQ(mine.size(), 1u) << "the player's row never showed marked: " << readAll(log);
+        ASSERT_EQ(others.size(), 2u) << describe(others);
+        const float scale = designScale(w);
+        EXPECT_NEAR(mine[0].second - mine[0].first, 64 * scale, 3);
+        EXPECT_LT(others[0].second, mine[0].first);  // Bo above, with 9000
+        EXPECT_GT(others[1].first, mine[0].second);  // Cy below, with 3000
+
+        // Its close button, where the screen shows it.
+        const Screenshot open = x->grab();
+        const Bands close = bandsOf(w, open, {70, 130, 200}, 0.1);
+        ASSERT_EQ(close.size(), 1u);
+        const int closeY = (close[0].first + close[0].second) / 2;
+        ASSERT_TRUE(x->xdotool("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(closeY) +
+                               " mousedown 1 sleep 0.1 mouseup 1"));
+        bool closed = false;
+        for (double end = now() + 10; now() < end && !closed; sleepFor(0.2)) closed = bandsOf(w, x->grab(), {250, 196, 60}, 0.35).empty();
+        EXPECT_TRUE(closed) << "the card stayed";
+
+        x->close(w);
+        ASSERT_EQ(game->wait(60), 0) << readAll(log);
+        const rapidjson::Document d = load(state);
+        const auto& pg = d["game"]["playGames"];
+        EXPECT_FALSE(pg["boardShowing"].GetBool());
+        EXPECT_GT(d["game"]["puzzle"]["score"].GetInt(), 0) << "the dropped piece scored";
+        // the player's best went to the board kept on this machine
+        const rapidjson::Document kept = load(data + "playgames.json");
+        const auto& me = kept["leaderboards"]["全球排行"]["p1"];
+        EXPECT_STREQ(me["name"].GetString(), "Ada");
+        EXPECT_EQ(me["best"].GetInt64(), 5120);
+        // back on the pause dialog, signed in to the program's own server without a failure
+        ASSERT_EQ(d["game"]["screens"]["dialogs"].Size(), 1u);
+        EXPECT_STREQ(d["game"]["screens"]["dialogs"][0].GetString(), "pause");
+        EXPECT_EQ(readAll(log).find("Can not connect to leader board server"), std::string::npos) << readAll(log);
+        EXPECT_TRUE(std::filesystem::exists(data + "leaderboard.sqlite"));
+    }
 }
 
 }  // namespace
