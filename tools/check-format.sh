@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 CHECKED=(tools fuzz tests/scenario/robustness tests/support/Golden.cpp tests/support/Golden.h
          tests/support/ProcessState.cpp tests/support/ProcessState.h tests/support/PlayerSave.cpp
-         tests/support/PlayerSave.h tests/support/ProgramLaunch.cpp tests/support/ProgramLaunch.h)
+         tests/support/PlayerSave.h tests/support/ProgramLaunch.cpp tests/support/ProgramLaunch.h
+         tests/support/ScriptTaps.cpp tests/support/ScriptTaps.h)
 mapfile -t files < <(git ls-files -- "${CHECKED[@]}" | grep -E '\.(cpp|h)$')
 if [ ${#files[@]} -eq 0 ]; then
   echo "check-format: no files" >&2

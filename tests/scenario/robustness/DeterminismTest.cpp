@@ -12,9 +12,9 @@
 
 #include "PlayerSave.h"
 #include "engine/engine.h"
-#include "engine/ui/LayoutLoader.h"
 #include "support/Harness.h"
 #include "support/ProgramLaunch.h"
+#include "support/ScriptTaps.h"
 
 namespace {
 
@@ -33,12 +33,8 @@ class Determinism : public testsupport::ProgramTest<> {
 protected:
     // A returning player's round: play, three drags from the tray, the pause dialog and back.
     std::string script() {
-        engine::Node* home = engine::LayoutLoader::createNode("Scene_Home.csb");
-        engine::LayoutLoader::layoutToSize(home, engine::Size(720, 1280));
-        const engine::Vec2 play =
-            testsupport::Harness::worldCenter(testsupport::Harness::find(home, "Home_Button_Play"));
         std::ostringstream s;
-        s << "125 down " << play.x << " " << play.y << "\n126 up " << play.x << " " << play.y << "\n";
+        s << testsupport::scriptTapPlay();
         const float trayX[] = {110, 360, 610};
         int f = 170;
         for (int i = 0; i < 3; ++i, f += 30) {

@@ -9,10 +9,10 @@
 
 #include "PlayerSave.h"
 #include "engine/engine.h"
-#include "engine/ui/LayoutLoader.h"
 #include "support/Golden.h"
 #include "support/Harness.h"
 #include "support/ProgramLaunch.h"
+#include "support/ScriptTaps.h"
 
 namespace {
 
@@ -27,29 +27,17 @@ struct Screen {
     int frames;
 };
 
-engine::Vec2 centreOf(const char* layout, const char* path) {
-    engine::Node* root = engine::LayoutLoader::createNode(layout);
-    engine::LayoutLoader::layoutToSize(root, engine::Size(720, 1280));
-    return testsupport::Harness::worldCenter(testsupport::Harness::find(root, path));
-}
-
-std::string tap(int frame, engine::Vec2 p) {
-    std::ostringstream s;
-    s << frame << " down " << p.x << " " << p.y << "\n" << frame + 1 << " up " << p.x << " " << p.y << "\n";
-    return s.str();
-}
-
 std::string none() {
     return "";
 }
 std::string play() {
-    return tap(125, centreOf("Scene_Home.csb", "Home_Button_Play"));
+    return testsupport::scriptTapPlay();
 }
 std::string pause() {
     return play() + "200 key back\n";
 }
 std::string splice() {
-    return tap(125, centreOf("Scene_Home.csb", "Home_Button_Block_Play"));
+    return testsupport::scriptTap(125, testsupport::layoutCentre("Scene_Home.csb", "Home_Button_Block_Play"));
 }
 
 const char* const kPhone = "{\"config\": {\"6\": \"en\"}}";

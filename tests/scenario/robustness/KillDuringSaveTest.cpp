@@ -20,13 +20,13 @@
 
 #include "PlayerSave.h"
 #include "engine/engine.h"
-#include "engine/ui/LayoutLoader.h"
 #include "extension/RecordStore.h"
 #include "state/EngineGlueTesting.h"
 #include "state/uiData.h"
 #include "state/uiRms.h"
 #include "support/Harness.h"
 #include "support/ProgramLaunch.h"
+#include "support/ScriptTaps.h"
 
 extern char** environ;
 
@@ -70,12 +70,8 @@ class KillDuringSave : public testsupport::ProgramTest<::testing::TestWithParam<
 protected:
     // Play, then a drag from the tray and a trip to the background every few frames.
     std::string script(std::mt19937& rng) {
-        engine::Node* home = engine::LayoutLoader::createNode("Scene_Home.csb");
-        engine::LayoutLoader::layoutToSize(home, engine::Size(720, 1280));
-        const engine::Vec2 play =
-            testsupport::Harness::worldCenter(testsupport::Harness::find(home, "Home_Button_Play"));
         std::ostringstream s;
-        s << "125 down " << play.x << " " << play.y << "\n126 up " << play.x << " " << play.y << "\n";
+        s << testsupport::scriptTapPlay();
         std::uniform_real_distribution<float> x(60, 660), y(300, 1000);
         const float trayX[] = {110, 360, 610};
         for (int f = 150; f < kFrames - 20;) {

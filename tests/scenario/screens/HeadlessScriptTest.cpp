@@ -3,39 +3,27 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <rapidjson/document.h>
 
 #include "engine/engine.h"
-#include "engine/ui/LayoutLoader.h"
-#include "state/EngineGlueTesting.h"
 #include "support/Harness.h"
 #include "support/PlayerSave.h"
+#include "support/ProgramLaunch.h"
+#include "support/ScriptTaps.h"
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::scriptTap;
 
-class HeadlessScript : public ::testing::Test {
+class HeadlessScript : public testsupport::ProgramTest<> {
 protected:
     void SetUp() override {
-        harness = std::make_unique<testsupport::Harness>();
-        saved = harness->writableDir() + "/saved/";
-        data = harness->writableDir() + "/data/";
-        std::filesystem::create_directories(saved);
-        glue::testing::setAssetRoot(POLYBLOCK_ASSETS_DIR);
-        engine::FileUtils::getInstance()->addSearchPath("res", false);
+        ProgramTest::SetUp();
+        saved = dir + "saved/";
+        data = dir + "data/";
         writeSave(false);
     }
 
@@ -44,35 +32,19 @@ protected:
     void writeSave(bool lostRound) {
         testsupport::PlayerSave save;  // a best of 5120
         save.round = lostRound ? testsupport::SavedRound::Lost : testsupport::SavedRound::None;
-        ASSERT_TRUE(testsupport::writePlayerSave(saved, save, harness->writableDir()));
-    }
-    void TearDown() override { harness.reset(); }
-
-    // The middle of a layout child, laid out on the 720 x 1280 screen, in design points.
-    engine::Vec2 centreOf(const std::string& layout, const std::string& path) {
-        engine::Node* root = engine::LayoutLoader::createNode(layout);
-        EXPECT_NE(root, nullptr);
-        if (!root) return {};
-        engine::LayoutLoader::layoutToSize(root, engine::Size(720, 1280));
-        engine::Node* node = testsupport::Harness::find(root, path);
-        EXPECT_NE(node, nullptr) << path;
-        if (!node) return {};
-        return node->convertToWorldSpace(engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        ASSERT_TRUE(testsupport::writePlayerSave(saved, save, dir));
     }
 
     // Each run starts from the prepared save files, as a fresh launch of the same install.
     rapidjson::Document run(const std::string& script, int frames) {
         testsupport::copySave(saved, data);
-        const std::string input = harness->writableDir() + "/input.txt";
-        const std::string state = harness->writableDir() + "/state.json";
-        std::ofstream(input) << script;
-        const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
-                                " --data-dir " + data + " --seed 3 --clock 1767225600 --frames " +
-                                std::to_string(frames) + " --input " + input + " --state " + state + " 2>/dev/null";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        testsupport::HeadlessLaunch launch(data, 3, frames);
+        launch.input = dir + "input.txt";
+        launch.state = dir + "state.json";
+        std::ofstream(launch.input) << script;
+        EXPECT_TRUE(launch.run()) << launch.commandLine();
         rapidjson::Document d;
-        d.Parse(readAll(state).c_str());
+        d.Parse(testsupport::readFile(launch.state).c_str());
         EXPECT_TRUE(d.IsObject());
         return d;
     }
@@ -89,21 +61,14 @@ protected:
                  call["args"][0].IsString() && call["args"][0].GetString() == event;
         return n;
     }
-    static std::string tap(int frame, engine::Vec2 p) {
-        std::ostringstream s;
-        s << frame << " down " << p.x << " " << p.y << "\n" << frame + 1 << " up " << p.x << " " << p.y << "\n";
-        return s.str();
-    }
-
-    std::unique_ptr<testsupport::Harness> harness;
     std::string saved;
     std::string data;
 };
 
 TEST_F(HeadlessScript, HomeRoundPauseHomeAndBackToTheSavedRound) {
-    const engine::Vec2 play = centreOf("Scene_Home.csb", "Home_Button_Play");
-    const engine::Vec2 home = centreOf("Scene_Pause.csb", "Sprite_8/Pause_Home");
-    const std::string toRound = tap(125, play);
+    const engine::Vec2 play = testsupport::layoutCentre("Scene_Home.csb", "Home_Button_Play");
+    const engine::Vec2 home = testsupport::layoutCentre("Scene_Pause.csb", "Sprite_8/Pause_Home");
+    const std::string toRound = scriptTap(125, play);
 
     rapidjson::Document atHome = run("", 122);
     EXPECT_STREQ(atHome["scene"].GetString(), "LayerHome");
@@ -122,7 +87,7 @@ TEST_F(HeadlessScript, HomeRoundPauseHomeAndBackToTheSavedRound) {
     EXPECT_STREQ(paused["game"]["screens"]["dialogs"][0].GetString(), "pause");
     EXPECT_EQ(tracked(paused, "pause_click"), 1);
 
-    rapidjson::Document back = run(toPause + tap(245, home) + tap(270, play), 330);
+    rapidjson::Document back = run(toPause + scriptTap(245, home) + scriptTap(270, play), 330);
     EXPECT_STREQ(back["game"]["screens"]["screen"].GetString(), "main");
     EXPECT_EQ(back["game"]["screens"]["dialogs"].Size(), 0u);
     EXPECT_EQ(tracked(back, "home_click"), 1);
@@ -131,9 +96,9 @@ TEST_F(HeadlessScript, HomeRoundPauseHomeAndBackToTheSavedRound) {
 
 TEST_F(HeadlessScript, ALostRoundEndsOnTheResultScreenAndPlaysAgain) {
     writeSave(true);
-    const engine::Vec2 play = centreOf("Scene_Home.csb", "Home_Button_Play");
-    const engine::Vec2 again = centreOf("Scene_Win.csb", "bg/win_button_play");
-    const std::string toRound = tap(125, play);
+    const engine::Vec2 play = testsupport::layoutCentre("Scene_Home.csb", "Home_Button_Play");
+    const engine::Vec2 again = testsupport::layoutCentre("Scene_Win.csb", "bg/win_button_play");
+    const std::string toRound = scriptTap(125, play);
 
     // The restored tray fits nowhere: the board greys, no revive (no video), the result counts up.
     rapidjson::Document result = run(toRound, 560);
@@ -143,7 +108,7 @@ TEST_F(HeadlessScript, ALostRoundEndsOnTheResultScreenAndPlaysAgain) {
     EXPECT_EQ(result["game"]["screens"]["result"]["shownBest"].GetInt(), 5120);
     EXPECT_TRUE(result["game"]["puzzle"]["isGameOver"].GetBool());
 
-    rapidjson::Document next = run(toRound + tap(570, again), 620);
+    rapidjson::Document next = run(toRound + scriptTap(570, again), 620);
     EXPECT_EQ(next["game"]["screens"]["dialogs"].Size(), 0u);
     EXPECT_FALSE(next["game"]["puzzle"]["isGameOver"].GetBool());
     EXPECT_EQ(next["game"]["puzzle"]["score"].GetInt(), 0);
