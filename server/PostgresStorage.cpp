@@ -11,6 +11,7 @@
 
 #include "ServerLog.h"
 #include "Storage.h"
+#include "StorageStatements.h"
 
 namespace pbserver {
 namespace {
@@ -30,25 +31,6 @@ CREATE TABLE IF NOT EXISTS appdata(
   PRIMARY KEY(user_id, rk));
 SELECT pg_advisory_unlock(730518);
 )";
-
-struct Prepared {
-    const char* name;
-    const char* sql;
-    int params;
-};
-const Prepared kFind{"find_player",
-                     "SELECT id FROM players WHERE app_id=$1 AND uuid=$2 AND plat=$3 AND plat_id=$4", 4};
-const Prepared kAdd{"add_player",
-                    "INSERT INTO players(app_id, uuid, plat, plat_id, created) VALUES($1, $2, $3, $4, $5::bigint) "
-                    "ON CONFLICT(app_id, uuid, plat, plat_id) DO NOTHING RETURNING id",
-                    5};
-const Prepared kCommit{"commit",
-                       "INSERT INTO appdata(user_id, rk, rv, updated) SELECT $1::bigint, $2::text, $3::text, $4::bigint "
-                       "WHERE EXISTS(SELECT 1 FROM players WHERE id=$1::bigint AND app_id=$5 AND uuid=$6) "
-                       "ON CONFLICT(user_id, rk) DO UPDATE SET rv=excluded.rv, updated=excluded.updated",
-                       6};
-const Prepared kValue{"value", "SELECT rv FROM appdata WHERE user_id=$1::bigint AND rk=$2", 2};
-const Prepared* const kAll[] = {&kFind, &kAdd, &kCommit, &kValue};
 
 struct Result {
     PGresult* r = nullptr;
@@ -70,7 +52,7 @@ std::string firstLine(const char* message) {
 }
 
 bool prepareAll(PGconn* c, std::string* error) {
-    for (const Prepared* p : kAll) {
+    for (const StorageStatement* p : kStorageStatements) {
         Result r(PQprepare(c, p->name, p->sql, p->params, nullptr));
         if (!r.ok()) {
             *error = firstLine(PQerrorMessage(c));
@@ -115,11 +97,11 @@ public:
         const char* add[] = {find[0], find[1], find[2], find[3], now.c_str()};
         for (int attempt = 0; attempt < 2; ++attempt) {
             {
-                Result r = run(c, kFind, find);
+                Result r = run(c, kFindPlayer, find);
                 if (!r.ok()) continue;
                 if (r.rows() > 0) return r.text(0, 0);
             }
-            Result r = run(c, kAdd, add);
+            Result r = run(c, kAddPlayer, add);
             if (!r.ok()) continue;
             if (r.rows() > 0) return r.text(0, 0);
             // Another process made the player between the two statements: look again.
@@ -173,7 +155,7 @@ private:
 
     // Runs a prepared statement; a connection that broke is reset and the statement tried once more.
     template <size_t N>
-    Result run(Lease& lease, const Prepared& p, const char* const (&params)[N]) {
+    Result run(Lease& lease, const StorageStatement& p, const char* const (&params)[N]) {
         PGconn* c = lease.get();
         for (int attempt = 0;; ++attempt) {
             Result r(PQexecPrepared(c, p.name, p.params, params, nullptr, nullptr, 0));

@@ -15,6 +15,7 @@
 
 #include "ServerLog.h"
 #include "Storage.h"
+#include "StorageStatements.h"
 
 namespace pbserver {
 namespace {
@@ -31,17 +32,6 @@ CREATE TABLE IF NOT EXISTS appdata(
   PRIMARY KEY(user_id, rk)) WITHOUT ROWID;
 )";
 
-const char* const kFindPlayer = "SELECT id FROM players WHERE app_id=?1 AND uuid=?2 AND plat=?3 AND plat_id=?4";
-const char* const kAddPlayer =
-    "INSERT INTO players(app_id, uuid, plat, plat_id, created) VALUES(?1, ?2, ?3, ?4, ?5) "
-    "ON CONFLICT(app_id, uuid, plat, plat_id) DO NOTHING";
-// Stores only for a player handed out to this app and device.
-const char* const kCommit =
-    "INSERT INTO appdata(user_id, rk, rv, updated) SELECT ?1, ?2, ?3, ?4 "
-    "WHERE EXISTS(SELECT 1 FROM players WHERE id=?1 AND app_id=?5 AND uuid=?6) "
-    "ON CONFLICT(user_id, rk) DO UPDATE SET rv=excluded.rv, updated=excluded.updated";
-const char* const kValue = "SELECT rv FROM appdata WHERE user_id=?1 AND rk=?2";
-
 std::int64_t toId(const std::string& text) {
     return std::strtoll(text.c_str(), nullptr, 10);
 }
@@ -49,11 +39,20 @@ std::int64_t toId(const std::string& text) {
 class Statement {
 public:
     Statement() = default;
-    Statement(sqlite3* db, const char* sql, std::string* error) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
+    Statement(sqlite3* db, const StorageStatement& s, std::string* error) {
+        if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
             *error = sqlite3_errmsg(db);
             stmt_ = nullptr;
+            return;
         }
+        // SQLite numbers named parameters as they first appear: $N must come out as N.
+        for (int i = 1; i <= s.params; ++i)
+            if (sqlite3_bind_parameter_index(stmt_, ("$" + std::to_string(i)).c_str()) != i) {
+                *error = std::string(s.name) + ": parameter $" + std::to_string(i) + " out of order";
+                sqlite3_finalize(stmt_);
+                stmt_ = nullptr;
+                return;
+            }
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(Statement&& o) noexcept : stmt_(o.stmt_) { o.stmt_ = nullptr; }
@@ -177,11 +176,13 @@ public:
         Outcome o = write([key](Connection& c) {
             Outcome out;
             const std::int64_t now = std::time(nullptr);
-            c.addPlayer.bind(1, key.appId).bind(2, key.uuid).bind(3, key.plat).bind(4, key.platId).bind(5, now);
-            const int rc = c.addPlayer.step();
-            c.addPlayer.reset();
-            if (rc != SQLITE_DONE) return out;
-            auto id = findPlayer(c, key);
+            Statement& s = c.addPlayer;
+            s.bind(1, key.appId).bind(2, key.uuid).bind(3, key.plat).bind(4, key.platId).bind(5, now);
+            const int rc = s.step();
+            std::optional<std::string> id;
+            if (rc == SQLITE_ROW) id = std::to_string(s.intColumn(0));
+            s.reset();
+            if (rc == SQLITE_DONE) id = findPlayer(c, key);  // made by a request before it in this group
             if (id && !id->empty()) {
                 out.result = StoreResult::Stored;
                 out.id = *id;
