@@ -34,7 +34,8 @@ bool zeroAlphaDrawsNothing(BlendFunc blend, const V2F_C4B_T2F& v) {
 
 GLRenderer::GLRenderer()
     : textureProgram_(std::make_unique<ShaderProgram>()),
-      alphaTestProgram_(std::make_unique<ShaderProgram>()) {
+      alphaTestProgram_(std::make_unique<ShaderProgram>()),
+      mixProgram_(std::make_unique<ShaderProgram>()) {
     frameVertices_.reserve(4096);
     frameIndices_.reserve(6144);
 }
@@ -45,11 +46,15 @@ void GLRenderer::releaseGL() {
     if (!ready_) return;
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &addBuffer_);
+    glDeleteBuffers(1, &mixBuffer_);
     glDeleteTextures(1, &whiteTexture_);
     textureProgram_->release();
     alphaTestProgram_->release();
-    vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+    mixProgram_->release();
+    vertexBuffer_ = indexBuffer_ = addBuffer_ = mixBuffer_ = whiteTexture_ = 0;
     draws_.clear();
+    framePieces_.clear();
     steps_.clear();
     clips_.clear();
     ready_ = false;
@@ -59,18 +64,23 @@ bool GLRenderer::initGL() {
     if (ready_) return true;
     using namespace render_detail;
     if (!textureProgram_->build(kVertexShader, kTextureFragmentShader) ||
-        !alphaTestProgram_->build(kVertexShader, kAlphaTestFragmentShader)) {
+        !alphaTestProgram_->build(kVertexShader, kAlphaTestFragmentShader) ||
+        !mixProgram_->build(kMixVertexShader, kMixFragmentShader)) {
         return false;
     }
     projectionUniform_[0] = textureProgram_->uniform("u_projection");
     projectionUniform_[1] = alphaTestProgram_->uniform("u_projection");
+    projectionUniform_[2] = mixProgram_->uniform("u_projection");
     thresholdUniform_ = alphaTestProgram_->uniform("u_alphaThreshold");
-    for (ShaderProgram* p : {textureProgram_.get(), alphaTestProgram_.get()}) {
+    for (ShaderProgram* p : {textureProgram_.get(), alphaTestProgram_.get(), mixProgram_.get()}) {
         glUseProgram(p->id());
         glUniform1i(p->uniform("u_texture"), 0);
     }
+    glUniform1i(mixProgram_->uniform("u_texture2"), 1);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &addBuffer_);
+    glGenBuffers(1, &mixBuffer_);
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -108,6 +118,7 @@ void GLRenderer::beginFrame(int viewportX, int viewportY, int viewportWidth, int
     writingStencil_ = false;
     draws_.clear();
     steps_.clear();
+    framePieces_.clear();
     if (!ready_) return;
     worldRect_[0] = worldLeft;
     worldRect_[1] = worldBottom;
@@ -133,8 +144,9 @@ void GLRenderer::beginFrame(int viewportX, int viewportY, int viewportWidth, int
     // use, so neither buffer needs a clear here (a software rasteriser saves time).
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
-    for (int i = 0; i < 2; ++i) {
-        ShaderProgram* p = i == 0 ? textureProgram_.get() : alphaTestProgram_.get();
+    for (int i = 0; i < 3; ++i) {
+        ShaderProgram* p =
+            i == 0 ? textureProgram_.get() : (i == 1 ? alphaTestProgram_.get() : mixProgram_.get());
         glUseProgram(p->id());
         glUniformMatrix4fv(projectionUniform_[i], 1, GL_FALSE, projection_);
     }
@@ -159,8 +171,10 @@ GLRenderer::Batch& GLRenderer::newBatch(unsigned int texture, BlendFunc blend, P
     b.program = program;
     b.threshold = threshold;
     b.vertices.clear();
+    b.adds.clear();
     b.indices.clear();
     b.pieces.clear();
+    b.mix.texture = 0;
     b.bounds = {0, 0, 0, 0};
     draws_.push_back(static_cast<int>(index));
     steps_.push_back({Step::kDraw, static_cast<int>(index), static_cast<int>(clips_.size()), false});
@@ -172,7 +186,7 @@ GLRenderer::Batch& GLRenderer::newBatch(unsigned int texture, BlendFunc blend, P
 GLRenderer::Batch* GLRenderer::batchFor(unsigned int texture, BlendFunc blend, Program program, float threshold,
                                         const Area& area, size_t vertexCount) {
     auto fits = [&](const Batch& b) {
-        return b.texture == texture && b.blend == blend && b.program == program &&
+        return b.texture == texture && b.blend == blend && b.program == program && !b.mix.texture &&
                b.threshold == threshold && b.vertices.size() + vertexCount <= kMaxBatchVertices;
     };
     int looked = 0;
@@ -243,19 +257,27 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
             // an opaque quad over the whole screen: nothing drawn so far can be seen
             draws_.clear();
             steps_.clear();
+            framePieces_.clear();
             fill_ = 0;
             opaqueBelow_ = true;
-        } else if (blend.src == GL_SRC_ALPHA && vertices[0].r == 0 && vertices[0].g == 0 && vertices[0].b == 0 &&
-                   coversWorld(texture, blend, vertices, vertices[0].a) && dimRecorded(vertices[0].a)) {
-            return;  // a black veil over the whole screen, folded into what is below it
+        } else if (isVeil(texture, blend, vertices) && foldVeil(vertices[0])) {
+            return;  // folded into what is below it
+        } else if (mixIntoCover(texture, blend, vertices)) {
+            return;  // one pass over the screen draws both
+        } else if (isQuadIndices(indices)) {
+            const Area cover = opaquePartOf(texture, blend, vertices);
+            if (cover.r > cover.l && cover.t > cover.b) hideUnder(cover);
         }
     }
+    const double fillBefore = fill_;
     countFill(vertices, vertexCount, indices, indexCount);
 
     Batch* batch = batchFor(texture, blend, program, threshold, area, vertexCount);
     if (!batch) batch = &newBatch(texture, blend, program, threshold);
     const auto base = static_cast<uint16_t>(batch->vertices.size());
+    const size_t firstIndex = batch->indices.size();
     batch->vertices.insert(batch->vertices.end(), vertices, vertices + vertexCount);
+    batch->adds.insert(batch->adds.end(), vertexCount, Color4B(0, 0, 0, 0));
     for (size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) continue;  // a bad index would read past the batch
         batch->indices.push_back(static_cast<uint16_t>(base + indices[i]));
@@ -264,29 +286,10 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
     batch->bounds = {std::min(batch->bounds.l, area.l), std::min(batch->bounds.b, area.b),
                      std::max(batch->bounds.r, area.r), std::max(batch->bounds.t, area.t)};
     if (batch->pieces.size() < kPiecesKept) batch->pieces.push_back(area);
-}
-
-// A black quad of alpha a over an opaque frame scales every colour below it by (255 - a) / 255.
-// Blending is linear in the source colour when its factors come from the source alone, so the
-// same comes from scaling the colours of everything recorded, without filling the screen again.
-bool GLRenderer::dimRecorded(uint8_t alpha) {
-    if (!opaqueBelow_ || alpha == 0) return false;
-    auto linear = [](BlendFunc b) {
-        return (b.src == GL_SRC_ALPHA || b.src == GL_ONE || b.src == GL_ZERO) &&
-               (b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ONE || b.dst == GL_ZERO);
-    };
-    for (int index : draws_)
-        if (!linear(batchPool_[static_cast<size_t>(index)].blend)) return false;
-    const unsigned keep = 255u - alpha;
-    auto scale = [keep](uint8_t c) { return static_cast<uint8_t>((c * keep + 127) / 255); };
-    for (int index : draws_) {
-        for (V2F_C4B_T2F& v : batchPool_[static_cast<size_t>(index)].vertices) {
-            v.r = scale(v.r);
-            v.g = scale(v.g);
-            v.b = scale(v.b);
-        }
-    }
-    return true;
+    const bool plain = vertexCount == 4 && indexCount == 6 && isQuadIndices(indices);
+    framePieces_.push_back({static_cast<int>(batch - batchPool_.data()), base, firstIndex,
+                            batch->indices.size() - firstIndex, fill_ - fillBefore, area,
+                            plain && isPlainQuad(vertices), writingStencil_});
 }
 
 void GLRenderer::drawQuad(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) {
@@ -352,7 +355,9 @@ void GLRenderer::countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, cons
 
 void GLRenderer::setState(unsigned int texture, BlendFunc blend, Program program, float threshold) {
     if (program != boundProgram_) {
-        glUseProgram(program == Program::kTexture ? textureProgram_->id() : alphaTestProgram_->id());
+        glUseProgram(program == Program::kTexture     ? textureProgram_->id()
+                     : program == Program::kAlphaTest ? alphaTestProgram_->id()
+                                                      : mixProgram_->id());
         boundProgram_ = program;
     }
     if (program == Program::kAlphaTest && threshold != boundThreshold_) {
@@ -374,12 +379,14 @@ void GLRenderer::setState(unsigned int texture, BlendFunc blend, Program program
 void GLRenderer::send() {
     if (!ready_ || steps_.empty()) return;
     frameVertices_.clear();
+    frameAdds_.clear();
     frameIndices_.clear();
     std::vector<std::pair<size_t, size_t>> offsets(batchPool_.size());
     for (int index : draws_) {
         const Batch& b = batchPool_[static_cast<size_t>(index)];
         offsets[static_cast<size_t>(index)] = {frameVertices_.size(), frameIndices_.size()};
         frameVertices_.insert(frameVertices_.end(), b.vertices.begin(), b.vertices.end());
+        frameAdds_.insert(frameAdds_.end(), b.adds.begin(), b.adds.end());
         frameIndices_.insert(frameIndices_.end(), b.indices.begin(), b.indices.end());
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -388,6 +395,11 @@ void GLRenderer::send() {
                  frameVertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameIndices_.size() * sizeof(uint16_t)),
                  frameIndices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, addBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameAdds_.size() * sizeof(Color4B)),
+                 frameAdds_.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(render_detail::kAttribAdd);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glEnableVertexAttribArray(render_detail::kAttribPosition);
     glEnableVertexAttribArray(render_detail::kAttribColor);
     glEnableVertexAttribArray(render_detail::kAttribTexCoord);
@@ -415,8 +427,14 @@ void GLRenderer::send() {
                                   reinterpret_cast<void*>(at + offsetof(V2F_C4B_T2F, r)));
             glVertexAttribPointer(render_detail::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(at + offsetof(V2F_C4B_T2F, u)));
+            glBindBuffer(GL_ARRAY_BUFFER, addBuffer_);
+            glVertexAttribPointer(render_detail::kAttribAdd, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Color4B),
+                                  reinterpret_cast<void*>(firstVertex * sizeof(Color4B)));
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            if (b.mix.texture) bindMix(b);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_SHORT,
                            reinterpret_cast<void*>(firstIndex * sizeof(uint16_t)));
+            if (b.mix.texture) unbindMix();
             break;
         }
         case Step::kClipStencil: {

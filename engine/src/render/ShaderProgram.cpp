@@ -9,12 +9,15 @@ const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
+attribute vec4 a_add;
 uniform mat4 u_projection;
 varying lowp vec4 v_color;
+varying lowp vec3 v_add;
 varying mediump vec2 v_texCoord;
 void main() {
     gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
     v_color = a_color;
+    v_add = a_add.rgb;
     v_texCoord = a_texCoord;
 }
 )";
@@ -22,10 +25,11 @@ void main() {
 const char* const kTextureFragmentShader = R"(
 precision mediump float;
 varying lowp vec4 v_color;
+varying lowp vec3 v_add;
 varying mediump vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color + vec4(v_add, 0.0);
 }
 )";
 
@@ -40,6 +44,46 @@ void main() {
     vec4 c = texture2D(u_texture, v_texCoord) * v_color;
     if (c.a <= u_alphaThreshold) discard;
     gl_FragColor = c;
+}
+)";
+
+// Two opaque pictures in one pass: the second over the first with the second colour's alpha.
+const char* const kMixVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+attribute vec4 a_add;
+attribute vec2 a_texCoord2;
+attribute vec4 a_color2;
+uniform mat4 u_projection;
+varying lowp vec4 v_color;
+varying lowp vec4 v_color2;
+varying lowp vec3 v_add;
+varying mediump vec2 v_texCoord;
+varying mediump vec2 v_texCoord2;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_color = a_color;
+    v_color2 = a_color2;
+    v_add = a_add.rgb;
+    v_texCoord = a_texCoord;
+    v_texCoord2 = a_texCoord2;
+}
+)";
+
+const char* const kMixFragmentShader = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying lowp vec4 v_color2;
+varying lowp vec3 v_add;
+varying mediump vec2 v_texCoord;
+varying mediump vec2 v_texCoord2;
+uniform sampler2D u_texture;
+uniform sampler2D u_texture2;
+void main() {
+    vec4 below = texture2D(u_texture, v_texCoord) * v_color;
+    vec3 above = texture2D(u_texture2, v_texCoord2).rgb * v_color2.rgb;
+    gl_FragColor = vec4(mix(below.rgb, above, v_color2.a) + v_add, below.a);
 }
 )";
 
@@ -87,6 +131,9 @@ bool ShaderProgram::build(const char* vertexSource, const char* fragmentSource) 
     glBindAttribLocation(program_, kAttribPosition, "a_position");
     glBindAttribLocation(program_, kAttribColor, "a_color");
     glBindAttribLocation(program_, kAttribTexCoord, "a_texCoord");
+    glBindAttribLocation(program_, kAttribAdd, "a_add");
+    glBindAttribLocation(program_, kAttribTexCoord2, "a_texCoord2");
+    glBindAttribLocation(program_, kAttribColor2, "a_color2");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);

@@ -7,7 +7,16 @@
 
 namespace engine::render_detail {
 
-enum Attribute : GLuint { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoord = 2 };
+// kAttribAdd: a colour added after texturing, from its own buffer; the second texture's
+// coordinates and colour of the program that blends two pictures, from theirs.
+enum Attribute : GLuint {
+    kAttribPosition = 0,
+    kAttribColor = 1,
+    kAttribTexCoord = 2,
+    kAttribAdd = 3,
+    kAttribTexCoord2 = 4,
+    kAttribColor2 = 5
+};
 
 class ShaderProgram {
 public:
@@ -31,5 +40,7 @@ private:
 extern const char* const kVertexShader;
 extern const char* const kTextureFragmentShader;
 extern const char* const kAlphaTestFragmentShader;
+extern const char* const kMixVertexShader;
+extern const char* const kMixFragmentShader;
 
 }  // namespace engine::render_detail

@@ -6,12 +6,16 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "render/OpaqueArea.h"
 
 namespace engine {
 
 bool SheetPacker::add(const std::string& name, Image image) {
     if (image.empty() || image.width + 2 * kPad > pageSize_ || image.height + 2 * kPad > pageSize_) return false;
-    pieces_.push_back({name, std::move(image), group_});
+    // found now, picture by picture, rather than all at once when the sheet is made
+    const render_detail::PixelRect opaque =
+        render_detail::largestOpaqueRect(image, {0, 0, image.width, image.height});
+    pieces_.push_back({name, std::move(image), group_, 0, 0, 0, opaque.x, opaque.y, opaque.w, opaque.h});
     return true;
 }
 
@@ -81,6 +85,8 @@ void SheetPacker::makeSheet(int page) {
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect);
         frame->setName(p.name);
         SpriteFrameCache::getInstance()->addSpriteFrame(frame, p.name);
+        if (p.opaqueW > 0 && p.opaqueH > 0)
+            texture->addOpaqueArea(p.x + kPad + p.opaqueX, p.y + kPad + p.opaqueY, p.opaqueW, p.opaqueH);
         p.image = Image();
     }
 }

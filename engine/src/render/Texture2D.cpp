@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "render/GLInclude.h"
+#include "render/OpaqueArea.h"
 
 namespace engine {
 
@@ -20,6 +22,23 @@ std::unordered_set<unsigned int>& opaqueNames() {
     return names;
 }
 
+std::unordered_set<unsigned int>& whiteNames() {
+    static std::unordered_set<unsigned int> names;
+    return names;
+}
+
+// Only small textures are looked at for being all white.
+constexpr long kMaxPixelsForWhite = 64 * 64;
+
+// Opaque areas of the live GL names that have some.
+std::unordered_map<unsigned int, const std::vector<Texture2D::OpaqueArea>*>& areasByName() {
+    static std::unordered_map<unsigned int, const std::vector<Texture2D::OpaqueArea>*> areas;
+    return areas;
+}
+
+// Larger pictures are sheets, which learn their areas picture by picture.
+constexpr long kMaxPixelsSearched = 1024 * 1024;
+
 bool ownsLiveName(unsigned int name, unsigned int generation) {
     return name && g_currentContext != 0 && generation == g_currentContext;
 }
@@ -32,6 +51,13 @@ Texture2D* Texture2D::createWithImage(Image image) {
     t->height_ = image.height;
     t->opaque_ = true;
     for (size_t i = 3; i < image.pixels.size() && t->opaque_; i += 4) t->opaque_ = image.pixels[i] == 255;
+    t->white_ = t->opaque_ && static_cast<long>(image.width) * image.height <= kMaxPixelsForWhite &&
+                std::all_of(image.pixels.begin(), image.pixels.end(), [](uint8_t c) { return c == 255; });
+    if (!t->opaque_ && static_cast<long>(image.width) * image.height <= kMaxPixelsSearched) {
+        const render_detail::PixelRect r =
+            render_detail::largestOpaqueRect(image, {0, 0, image.width, image.height});
+        if (!r.empty()) t->addOpaqueArea(r.x, r.y, r.w, r.h);
+    }
     t->pending_ = std::move(image);
     t->autorelease();
     return t;
@@ -40,6 +66,8 @@ Texture2D* Texture2D::createWithImage(Image image) {
 Texture2D::~Texture2D() {
     if (ownsLiveName(name_, generation_)) {
         opaqueNames().erase(name_);
+        whiteNames().erase(name_);
+        areasByName().erase(name_);
         glDeleteTextures(1, &name_);
     }
 }
@@ -48,9 +76,27 @@ bool Texture2D::isOpaqueName(unsigned int name) {
     return opaqueNames().count(name) != 0;
 }
 
+bool Texture2D::isWhiteName(unsigned int name) {
+    return whiteNames().count(name) != 0;
+}
+
+void Texture2D::addOpaqueArea(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0 || width_ <= 0 || height_ <= 0) return;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    opaqueAreas_.push_back({x / w, y / h, (x + width) / w, (y + height) / h});
+    if (ownsLiveName(name_, generation_)) areasByName()[name_] = &opaqueAreas_;
+}
+
+const std::vector<Texture2D::OpaqueArea>* Texture2D::opaqueAreasOfName(unsigned int name) {
+    auto it = areasByName().find(name);
+    return it == areasByName().end() ? nullptr : it->second;
+}
+
 unsigned int Texture2D::onContextCreated() {
     g_currentContext = ++g_lastContextId;
     opaqueNames().clear();
+    whiteNames().clear();
+    areasByName().clear();
     return g_currentContext;
 }
 
@@ -58,6 +104,8 @@ void Texture2D::onContextLost(unsigned int contextId) {
     if (contextId == g_currentContext) {
         g_currentContext = 0;
         opaqueNames().clear();
+        whiteNames().clear();
+        areasByName().clear();
     }
 }
 
@@ -72,7 +120,18 @@ void Texture2D::updatePixels(int x, int y, const Image& part) {
                     part.pixel(x0 - x, row - y), rowBytes);
     for (int row = y0; row < y1 && opaque_; ++row)
         for (int col = x0; col < x1 && opaque_; ++col) opaque_ = pending_.pixel(col, row)[3] == 255;
+    // what was known of the replaced pixels no longer holds
+    white_ = false;
+    const float u0 = static_cast<float>(x0) / width_, u1 = static_cast<float>(x1) / width_;
+    const float v0 = static_cast<float>(y0) / height_, v1 = static_cast<float>(y1) / height_;
+    opaqueAreas_.erase(std::remove_if(opaqueAreas_.begin(), opaqueAreas_.end(),
+                                      [&](const OpaqueArea& a) {
+                                          return a.u0 < u1 && u0 < a.u1 && a.v0 < v1 && v0 < a.v1;
+                                      }),
+                       opaqueAreas_.end());
     if (!ownsLiveName(name_, generation_)) return;
+    whiteNames().erase(name_);
+    if (opaqueAreas_.empty()) areasByName().erase(name_);
     if (!opaque_) opaqueNames().erase(name_);
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -103,6 +162,8 @@ unsigned int Texture2D::getName() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     if (opaque_) opaqueNames().insert(name_);
+    if (white_) whiteNames().insert(name_);
+    if (!opaqueAreas_.empty()) areasByName()[name_] = &opaqueAreas_;
     return name_;
 }
 

@@ -5,8 +5,10 @@
 
 #include <functional>
 
+#include "engine/RefPtr.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/HeadlessGLContext.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 
@@ -20,20 +22,43 @@ class GLRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(context_.create(64, 32));
+        contextId_ = Texture2D::onContextCreated();
         ASSERT_TRUE(renderer_.initGL());
+    }
+    void TearDown() override {
+        textures_.clear();
+        Texture2D::onContextLost(contextId_);
     }
     // World of 128 x 64 points onto the 64 x 32 framebuffer: one pixel is two points.
     void begin() { renderer_.beginFrame(0, 0, 64, 32, 0, 0, 128, 64); }
     void quad(float x0, float y0, float x1, float y1, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255,
-              unsigned texture = 0) {
+              unsigned texture = 0, BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED) {
         V2F_C4B_T2F q[4];
         const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+        const float us[4] = {0, 1, 0, 1}, vs[4] = {1, 1, 0, 0};
         for (int i = 0; i < 4; ++i) {
             q[i].x = xs[i];
             q[i].y = ys[i];
+            q[i].u = us[i];
+            q[i].v = vs[i];
             q[i].r = r, q[i].g = g, q[i].b = b, q[i].a = a;
         }
-        renderer_.drawQuad(texture ? texture : renderer_.whiteTexture(), BlendFunc::ALPHA_NON_PREMULTIPLIED, q);
+        renderer_.drawQuad(texture ? texture : renderer_.whiteTexture(), blend, q);
+    }
+    // A texture of one colour, or with a frame of `border` transparent pixels around it.
+    unsigned texture(uint8_t r, uint8_t g, uint8_t b, int size = 4, int border = 0) {
+        Image image;
+        image.width = image.height = size;
+        image.pixels.resize(static_cast<size_t>(size) * size * 4);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                uint8_t* p = &image.pixels[(static_cast<size_t>(y) * size + x) * 4];
+                const bool inside = x >= border && y >= border && x < size - border && y < size - border;
+                p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? 255 : 0;
+            }
+        }
+        textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
+        return textures_.back()->getName();
     }
     // Pixel in framebuffer coordinates with y measured from the top row.
     Rgba at(int x, int yFromTop) {
@@ -44,6 +69,8 @@ protected:
 
     HeadlessGLContext context_;
     GLRenderer renderer_;
+    std::vector<RefPtr<Texture2D>> textures_;
+    unsigned contextId_ = 0;
 };
 
 TEST_F(GLRendererTest, QuadLandsWhereTheWorldRectangleMapsIt) {
@@ -146,30 +173,155 @@ TEST_F(GLRendererTest, WhatCannotBeSeenIsNotDrawn) {
     EXPECT_EQ(at(8, 16).g, 255);
 }
 
-// A black veil over an opaque frame darkens what is below without filling the screen again;
-// over a frame that is not opaque, or in colour, it is drawn.
-TEST_F(GLRendererTest, ABlackVeilOverAnOpaqueFrameIsFoldedIntoWhatIsBelow) {
+// A veil of one colour over an opaque frame changes the colours below without filling the
+// screen again, and the picture is the one drawing it gives; over a frame that is not opaque,
+// over a blend the fold cannot follow, or from a texture of other colours, it is drawn.
+TEST_F(GLRendererTest, AVeilOverAnOpaqueFrameIsFoldedIntoWhatIsBelow) {
+    const BlendFunc premultiplied = BlendFunc::ALPHA_PREMULTIPLIED;
+    const BlendFunc additive = BlendFunc::ADDITIVE;
     struct Case {
         const char* what;
         uint8_t belowAlpha;
         uint8_t veilRed;
+        std::function<void()> between;  // drawn over the blue frame, under the veil
+        bool textured;
         double fill;
+        int red, blue;  // at (32, 16) when drawn
     } cases[] = {
-        {"black over opaque", 255, 0, 1.0},
-        {"over a frame that is not opaque", 200, 0, 2.0},
-        {"a coloured veil", 255, 40, 2.0},
+        {"black over opaque", 255, 0, [] {}, false, 1.0, 0, 127},
+        {"over a frame that is not opaque", 200, 0, [] {}, false, 2.0, 0, 100},
+        {"a coloured veil", 255, 40, [] {}, false, 1.0, 20, 127},
+        {"a coloured veil over an additive piece", 255, 40,
+         [&] { quad(0, 0, 128, 64, 255, 0, 0, 128, 0, additive); }, false, 2.0, 84, 127},
+        {"a coloured veil over a premultiplied piece", 255, 40,
+         [&] { quad(0, 0, 128, 64, 128, 0, 0, 128, 0, premultiplied); }, false, 3.0, 84, 63},
+        {"a coloured veil from a texture of other colours", 255, 40, [] {}, true, 2.0, 0, 127},
     };
+    const unsigned green = texture(0, 255, 0, 4, 1);  // not opaque either: not blended in as a picture
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         begin();
         quad(0, 0, 128, 64, 0, 0, 255, c.belowAlpha);
-        quad(0, 0, 128, 64, c.veilRed, 0, 0, 128);
+        c.between();
+        quad(0, 0, 128, 64, c.veilRed, 0, 0, 128, c.textured ? green : 0);
         renderer_.endFrame();
         EXPECT_NEAR(renderer_.fillLastFrame(), c.fill, 1e-6);
         const Rgba p = at(32, 16);
-        EXPECT_NEAR(p.b, c.belowAlpha == 255 ? 127 : 100, 2);
-        EXPECT_NEAR(p.r, c.veilRed / 2, 2);
+        EXPECT_NEAR(p.r, c.red, 2);
+        EXPECT_NEAR(p.b, c.blue, 2);
     }
+}
+
+// An opaque quad drops what it covers below it and cuts a large quad it covers in part, with
+// the same picture; a translucent one, one of another blend, one inside a clip or one of a
+// texture not known to be opaque there hides nothing.
+TEST_F(GLRendererTest, AnOpaqueQuadHidesWhatItCoversBelowIt) {
+    const BlendFunc additive = BlendFunc::ADDITIVE;
+    const unsigned framed = texture(0, 255, 0, 32, 8);  // opaque in its middle half
+    struct Case {
+        const char* what;
+        // over a grey screen, a red quad over its left half and a small blue one, both a little
+        // translucent so that they hide nothing themselves
+        std::function<void()> cover;
+        double fill;
+        Rgba left, coverAt;  // at (8, 16), left of the cover, and at (24, 16), under it
+    } cases[] = {
+        // grey and red cut around it, blue dropped
+        {"opaque",
+         [&] { quad(32, 0, 96, 64, 0, 255, 0); },
+         0.5 + 0.25 + 0.5,
+         {254, 0, 0, 255},
+         {0, 255, 0, 255}},
+        {"translucent",
+         [&] { quad(32, 0, 96, 64, 0, 255, 0, 254); },
+         1 + 0.5 + 0.0078125 + 0.5,
+         {254, 0, 0, 255},
+         {1, 254, 0, 255}},
+        {"additive",
+         [&] { quad(32, 0, 96, 64, 0, 255, 0, 255, 0, additive); },
+         1 + 0.5 + 0.0078125 + 0.5,
+         {254, 0, 0, 255},
+         {255, 255, 0, 255}},
+        {"inside a clip",
+         [&] {
+             renderer_.beginClip(false, 1.f);
+             quad(0, 0, 128, 64, 0, 0, 0);
+             renderer_.beginClipContent();
+             quad(32, 0, 96, 64, 0, 255, 0);
+             renderer_.endClip();
+         },
+         1 + 0.5 + 0.0078125 + 1 + 0.5,
+         {254, 0, 0, 255},
+         {0, 255, 0, 255}},
+        // the texture is opaque over texels 8..24 of 32, less one for filtering: (36..92, 18..46)
+        // on the world, the rest transparent; grey and red are cut around that, blue dropped
+        {"an opaque area of a texture",
+         [&] { quad(0, 0, 128, 64, 255, 255, 255, 255, framed); },
+         (1 - 56.0 * 28 / 8192) + (0.5 - 28.0 * 28 / 8192) + 1,
+         {254, 0, 0, 255},
+         {0, 255, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin();
+        quad(0, 0, 128, 64, 128, 128, 128);
+        quad(0, 0, 64, 64, 255, 0, 0, 254);
+        quad(40, 24, 48, 32, 0, 0, 255, 254);  // under every cover, dropped by the opaque ones
+        c.cover();
+        renderer_.endFrame();
+        EXPECT_NEAR(renderer_.fillLastFrame(), c.fill, 1e-6);
+        for (auto [x, want] : {std::pair{8, c.left}, std::pair{24, c.coverAt}}) {
+            const Rgba p = at(x, 16);
+            EXPECT_NEAR(p.r, want.r, 2) << x;
+            EXPECT_NEAR(p.g, want.g, 2) << x;
+            EXPECT_NEAR(p.b, want.b, 2) << x;
+        }
+    }
+}
+
+// A full-screen picture faded in over the full-screen picture below is blended with it in the
+// pass that draws the lower one; anything else between or a picture not covering the screen
+// is drawn as it is.
+TEST_F(GLRendererTest, APictureFadedInOverAFullScreenOneIsBlendedInOnePass) {
+    const unsigned blue = texture(0, 0, 255), red = texture(255, 0, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        double fill;
+        int drawCalls;
+    } cases[] = {
+        {"over the whole screen", [&] { quad(0, 0, 128, 64, 255, 255, 255, 128, red); }, 1.0, 1},
+        {"something between",  // which cuts its own place out of the picture below
+         [&] {
+             quad(100, 50, 128, 64, 0, 0, 255);
+             quad(0, 0, 128, 64, 255, 255, 255, 128, red);
+         },
+         2.0, 3},
+        {"not the whole screen", [&] { quad(0, 0, 64, 64, 255, 255, 255, 128, red); }, 1.5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin();
+        quad(0, 0, 128, 64, 255, 255, 255, 255, blue);
+        c.draw();
+        renderer_.endFrame();
+        EXPECT_NEAR(renderer_.fillLastFrame(), c.fill, 1e-6);
+        EXPECT_EQ(renderer_.drawCallsLastFrame(), c.drawCalls);
+        const Rgba p = at(16, 16);
+        EXPECT_NEAR(p.r, 128, 2);
+        EXPECT_NEAR(p.b, 127, 2);
+    }
+    // and a veil over both is folded into the blend
+    begin();
+    quad(0, 0, 128, 64, 255, 255, 255, 255, blue);
+    quad(0, 0, 128, 64, 255, 255, 255, 128, red);
+    quad(0, 0, 128, 64, 0, 255, 0, 128);
+    renderer_.endFrame();
+    EXPECT_NEAR(renderer_.fillLastFrame(), 1.0, 1e-6);
+    const Rgba p = at(16, 16);
+    EXPECT_NEAR(p.r, 64, 2);
+    EXPECT_NEAR(p.g, 128, 2);
+    EXPECT_NEAR(p.b, 63, 2);
 }
 
 TEST_F(GLRendererTest, ATransparentStencilStillClipsAndAnOpaqueQuadInsideAClipHidesNothing) {

@@ -4,9 +4,10 @@
 // blend state and program go out in one draw call; a piece may join an earlier batch of its
 // state when nothing drawn in between overlaps it, since the order of pixels that do not overlap
 // cannot be seen. Nothing is recorded for what cannot be seen: triangles outside the world
-// rectangle, fully transparent ones, and everything under an opaque quad that covers the whole
-// world rectangle; a black veil over the whole screen darkens what is below it instead of
-// filling the screen once more. Clipping nodes use the stencil buffer, one bit per nesting level.
+// rectangle, fully transparent ones, and what an opaque quad hides (everything, under one that
+// covers the whole world rectangle); a veil of one colour over the whole screen is folded into
+// the colours below it instead of filling the screen once more. Clipping nodes use the stencil buffer, one
+// bit per nesting level.
 
 #include <cstddef>
 #include <cstdint>
@@ -80,7 +81,7 @@ public:
     double fillLastFrame() const { return lastFrameFill_; }
 
 private:
-    enum class Program { kTexture, kAlphaTest };
+    enum class Program { kTexture, kAlphaTest, kMix };
     struct ClipLevel {
         bool inverted;
         float alphaThreshold;
@@ -96,9 +97,17 @@ private:
         Program program = Program::kTexture;
         float threshold = 1.f;
         std::vector<V2F_C4B_T2F> vertices;
+        std::vector<Color4B> adds;  // per vertex: a colour added after texturing (folded veils)
         std::vector<uint16_t> indices;
         std::vector<Area> pieces;
         Area bounds{};
+        // A full-screen quad drawn over this batch's one full-screen quad, blended in the same
+        // pass: its texture (0 for none), and per corner its texture coordinates and colour.
+        struct Mix {
+            unsigned int texture = 0;
+            float u[4], v[4];
+            Color4B color[4];
+        } mix;
     };
     // The frame as recorded: draws, and the stencil steps between them.
     struct Step {
@@ -108,23 +117,48 @@ private:
         bool inverted;
     };
 
+    // One recorded draw's place in its batch, for what an opaque quad above it hides.
+    struct Piece {
+        int batch;
+        size_t firstVertex;
+        size_t firstIndex;
+        size_t indexCount;
+        double fill;  // world units squared
+        Area area;
+        bool plainQuad;  // axis-aligned, one colour, texture coordinates along its sides
+        bool stencil;
+    };
+
     void send();
+    static bool isQuadIndices(const uint16_t* indices);
+    static bool isPlainQuad(const V2F_C4B_T2F* quad);
+    Area opaquePartOf(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) const;
+    void hideUnder(const Area& cover);
+    void cutAround(size_t pieceIndex, const Area& cover);
+    void replaceIndices(size_t pieceIndex, const std::vector<uint16_t>& indices);
+    bool isVeil(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) const;
+    bool foldVeil(const V2F_C4B_T2F& veil);
+    bool mixIntoCover(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
+    void bindMix(const Batch& batch);
+    void unbindMix();
     void applyContentStencil(int depth);
     void setState(unsigned int texture, BlendFunc blend, Program program, float threshold);
     Batch& newBatch(unsigned int texture, BlendFunc blend, Program program, float threshold);
     Batch* batchFor(unsigned int texture, BlendFunc blend, Program program, float threshold, const Area& area,
                     size_t vertexCount);
     bool coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad, uint8_t alpha) const;
-    bool dimRecorded(uint8_t alpha);
     void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount);
 
     bool ready_ = false;
     std::unique_ptr<render_detail::ShaderProgram> textureProgram_;
     std::unique_ptr<render_detail::ShaderProgram> alphaTestProgram_;
-    int projectionUniform_[2] = {-1, -1};
+    std::unique_ptr<render_detail::ShaderProgram> mixProgram_;
+    int projectionUniform_[3] = {-1, -1, -1};
     int thresholdUniform_ = -1;
     unsigned int vertexBuffer_ = 0;
     unsigned int indexBuffer_ = 0;
+    unsigned int addBuffer_ = 0;
+    unsigned int mixBuffer_ = 0;
     unsigned int whiteTexture_ = 0;
     float projection_[16] = {};
     Color4F clearColor_ = Color4F::BLACK;
@@ -134,7 +168,9 @@ private:
     std::vector<Batch> batchPool_;
     std::vector<int> draws_;
     std::vector<Step> steps_;
+    std::vector<Piece> framePieces_;
     std::vector<V2F_C4B_T2F> frameVertices_;
+    std::vector<Color4B> frameAdds_;
     std::vector<uint16_t> frameIndices_;
     bool writingStencil_ = false;
     bool opaqueBelow_ = false;  // an opaque full-screen quad was drawn this frame

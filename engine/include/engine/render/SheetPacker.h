@@ -40,6 +40,7 @@ private:
         Image image;
         int group;
         int page = 0, x = 0, y = 0;
+        int opaqueX = 0, opaqueY = 0, opaqueW = 0, opaqueH = 0;  // its largest opaque area, if any
     };
     static constexpr int kPad = 2;
     int pageSize_;

@@ -4,6 +4,7 @@
 // (a new window, the next test) can upload them again.
 
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -33,6 +34,18 @@ public:
     bool isOpaque() const { return opaque_; }
     // Whether a live GL name belongs to an opaque texture (the renderer sees only names).
     static bool isOpaqueName(unsigned int name);
+    // Whether a live GL name belongs to a texture of white, opaque pixels only.
+    static bool isWhiteName(unsigned int name);
+    // Rectangles of the texture where every pixel is opaque, in texture coordinates (v from the
+    // top), for the renderer to drop what such a part of a quad hides. A picture of its own
+    // finds its largest one as it is made; a sheet is told one for each of its pictures.
+    struct OpaqueArea {
+        float u0, v0, u1, v1;
+    };
+    void addOpaqueArea(int x, int y, int width, int height);
+    const std::vector<OpaqueArea>& opaqueAreas() const { return opaqueAreas_; }
+    // Those of a live GL name; nullptr when it has none.
+    static const std::vector<OpaqueArea>* opaqueAreasOfName(unsigned int name);
     // Where it came from (a full path, or a made-up key for generated textures).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
@@ -50,6 +63,8 @@ private:
     unsigned int generation_ = 0;
     bool linear_ = true;
     bool opaque_ = false;
+    bool white_ = false;
+    std::vector<OpaqueArea> opaqueAreas_;
     std::string path_;
 };
 

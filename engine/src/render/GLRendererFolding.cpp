@@ -1,0 +1,127 @@
+// Drawing less over an opaque frame for the same picture: a veil of one colour over the whole
+// screen is folded into the colours below it, and a full-screen picture faded in over the
+// full-screen picture below is blended with it in the one pass that draws both.
+
+#include <algorithm>
+
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "render/GLInclude.h"
+#include "render/ShaderProgram.h"
+
+namespace engine {
+
+// A full-screen quad of one colour that lets what is below show through.
+bool GLRenderer::isVeil(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* q) const {
+    if (blend.src != GL_SRC_ALPHA || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return false;
+    for (int i = 1; i < 4; ++i)
+        if (q[i].r != q[0].r || q[i].g != q[0].g || q[i].b != q[0].b) return false;
+    // a black one hides the texture's colours; another must draw from a white texture
+    const bool black = q[0].r == 0 && q[0].g == 0 && q[0].b == 0;
+    if (!black && texture != whiteTexture_ && !Texture2D::isWhiteName(texture)) return false;
+    return coversWorld(texture, blend, q, q[0].a);
+}
+
+// A veil of colour c and alpha a over an opaque frame takes every colour x below it to
+// x (255 - a) / 255 + c a / 255. That map is affine, and an affine map of the colours commutes
+// with normal blending (its weights add up to one), so it can be applied to the colours
+// recorded instead of filling the screen again: the vertex colours are scaled, the rest is added
+// after texturing. With an additive blend only the scale applies (the target has the rest).
+bool GLRenderer::foldVeil(const V2F_C4B_T2F& veil) {
+    if (!opaqueBelow_ || veil.a == 0) return false;
+    const unsigned keep = 255u - veil.a;
+    const Color4B add(static_cast<uint8_t>((veil.r * veil.a + 127) / 255),
+                      static_cast<uint8_t>((veil.g * veil.a + 127) / 255),
+                      static_cast<uint8_t>((veil.b * veil.a + 127) / 255), 0);
+    const bool black = add.r == 0 && add.g == 0 && add.b == 0;
+    auto normal = [](BlendFunc b) { return b.src == GL_SRC_ALPHA && b.dst == GL_ONE_MINUS_SRC_ALPHA; };
+    auto additive = [](BlendFunc b) { return (b.src == GL_SRC_ALPHA || b.src == GL_ONE) && b.dst == GL_ONE; };
+    // scaling alone is right for any blend linear in the source colour
+    auto linear = [](BlendFunc b) {
+        return (b.src == GL_SRC_ALPHA || b.src == GL_ONE || b.src == GL_ZERO) &&
+               (b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ONE || b.dst == GL_ZERO);
+    };
+    for (int index : draws_) {
+        const BlendFunc b = batchPool_[static_cast<size_t>(index)].blend;
+        if (black ? !linear(b) : !(normal(b) || additive(b))) return false;
+    }
+    auto scale = [keep](uint8_t c) { return static_cast<uint8_t>((c * keep + 127) / 255); };
+    for (int index : draws_) {
+        Batch& batch = batchPool_[static_cast<size_t>(index)];
+        for (V2F_C4B_T2F& v : batch.vertices) {
+            v.r = scale(v.r);
+            v.g = scale(v.g);
+            v.b = scale(v.b);
+        }
+        for (Color4B& c : batch.mix.color) {
+            c.r = scale(c.r);
+            c.g = scale(c.g);
+            c.b = scale(c.b);
+        }
+        const bool adds = normal(batch.blend);
+        for (Color4B& a : batch.adds) {
+            a.r = static_cast<uint8_t>(std::min(255u, scale(a.r) + (adds ? add.r : 0u)));
+            a.g = static_cast<uint8_t>(std::min(255u, scale(a.g) + (adds ? add.g : 0u)));
+            a.b = static_cast<uint8_t>(std::min(255u, scale(a.b) + (adds ? add.b : 0u)));
+        }
+    }
+    return true;
+}
+
+// A quad of an opaque texture faded in (one alpha below 255) exactly over the opaque full-screen
+// quad that is so far all of the frame: the two are blended by one program, texel by texel.
+bool GLRenderer::mixIntoCover(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* q) {
+    if (!opaqueBelow_ || draws_.size() != 1 || framePieces_.size() != 1) return false;
+    if (blend.src != GL_SRC_ALPHA || blend.dst != GL_ONE_MINUS_SRC_ALPHA || !Texture2D::isOpaqueName(texture))
+        return false;
+    Batch& below = batchPool_[static_cast<size_t>(draws_.front())];
+    if (below.mix.texture || below.vertices.size() != 4 || below.program != Program::kTexture ||
+        !(below.blend == blend))
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const V2F_C4B_T2F& b = below.vertices[static_cast<size_t>(i)];
+        if (q[i].x != b.x || q[i].y != b.y || q[i].a != q[0].a || b.a != 255) return false;
+    }
+    if (q[0].a == 0 || q[0].a == 255 || !coversWorld(texture, blend, q, q[0].a)) return false;
+    below.mix.texture = texture;
+    for (int i = 0; i < 4; ++i) {
+        below.mix.u[i] = q[i].u;
+        below.mix.v[i] = q[i].v;
+        below.mix.color[i] = Color4B(q[i].r, q[i].g, q[i].b, q[i].a);
+    }
+    below.program = Program::kMix;
+    framePieces_.front().plainQuad = false;  // two pictures: never cut
+    return true;
+}
+
+namespace {
+struct MixVertex {
+    float u, v;
+    Color4B color;
+};
+}  // namespace
+
+void GLRenderer::bindMix(const Batch& batch) {
+    MixVertex corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = {batch.mix.u[i], batch.mix.v[i], batch.mix.color[i]};
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, batch.mix.texture);
+    glActiveTexture(GL_TEXTURE0);
+    ++textureBinds_;
+    glBindBuffer(GL_ARRAY_BUFFER, mixBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(render_detail::kAttribTexCoord2);
+    glEnableVertexAttribArray(render_detail::kAttribColor2);
+    glVertexAttribPointer(render_detail::kAttribTexCoord2, 2, GL_FLOAT, GL_FALSE, sizeof(MixVertex),
+                          reinterpret_cast<void*>(offsetof(MixVertex, u)));
+    glVertexAttribPointer(render_detail::kAttribColor2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MixVertex),
+                          reinterpret_cast<void*>(offsetof(MixVertex, color)));
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+}
+
+void GLRenderer::unbindMix() {
+    glDisableVertexAttribArray(render_detail::kAttribTexCoord2);
+    glDisableVertexAttribArray(render_detail::kAttribColor2);
+}
+
+}  // namespace engine
