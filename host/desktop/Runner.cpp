@@ -153,6 +153,20 @@ bool writeState(const Session& session, int frame, const std::string& path) {
     return engine::writeStateDump(parts, path);
 }
 
+bool launchGame(const AppFactory& createApp, const Options& options) {
+    createApp();
+    engine::Application* app = engine::Application::getInstance();
+    if (!app) {
+        engine::log("polyblock: the game made no application object");
+        return false;
+    }
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    // the launch seeds rand() from the time; a given seed wins
+    if (options.seed) std::srand(*options.seed);
+    return true;
+}
+
 int runHeadless(const Options& given, const AppFactory& createApp) {
     resetLifecycle();
     std::string error;
@@ -205,16 +219,7 @@ int runHeadless(const Options& given, const AppFactory& createApp) {
         }
     } unhook{session.host.get()};
 
-    createApp();
-    engine::Application* app = engine::Application::getInstance();
-    if (!app) {
-        engine::log("polyblock: the game made no application object");
-        return 3;
-    }
-    app->initGLContextAttrs();
-    app->applicationDidFinishLaunching();
-    // the launch seeds rand() from the time; a given seed wins
-    if (options.seed) std::srand(*options.seed);
+    if (!launchGame(createApp, options)) return 3;
 
     director->startAnimation();
     const float dt = 1.0f / 60.0f;

@@ -38,6 +38,10 @@ struct Session {
 // read or a directory cannot be made.
 bool prepareSession(const Options& options, Session* session, std::string* error);
 
+// Creates the game's application and runs its launch handler; a given seed then reseeds
+// rand(). false (logged) when the game made no application object.
+bool launchGame(const AppFactory& createApp, const Options& options);
+
 // Feeds one scripted event to the running game (video outcomes go to the host).
 void applyInputEvent(const InputEvent& event, DesktopHost* host = nullptr);
 

@@ -14,7 +14,6 @@
 #include "Overlay.h"
 #include "Runner.h"
 #include "XConnectionLoss.h"
-#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -223,15 +222,7 @@ int runWindow(const Options& given) {
         }
     } unhook{session, view};
 
-    createGameApp();
-    engine::Application* app = engine::Application::getInstance();
-    if (!app) {
-        engine::log("polyblock: the game made no application object");
-        return 3;
-    }
-    app->initGLContextAttrs();
-    app->applicationDidFinishLaunching();
-    if (options.seed) std::srand(*options.seed);
+    if (!launchGame(createGameApp, options)) return 3;
     director->startAnimation();
 
     // A recorded game steps 1/60 s a frame, as its headless replay does; otherwise the game
