@@ -10,6 +10,7 @@
 #include "unit/puzzle/ShippedShapes.h"
 #include "puzzle/GameOverRules.h"
 #include "puzzle/GenerationPolicy.h"
+#include "puzzle/Round.h"
 
 namespace {
 
@@ -55,6 +56,26 @@ void BM_PolicyDealShippedShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_PolicyDealShippedShapes)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The round's deal as the scene asks it (the policy chosen by the remote values).
+void BM_RoundPolicyDeal(benchmark::State& state) {
+    const PlacementTable table(puzzle::testing::fixtureShapes(), 10);
+    RoundInputs in;
+    in.remote.getBool = [](const std::string& k) { return k == "use_mode_policy"; };
+    in.remote.getInt = [](const std::string& k) { return k == "use_policy_time" ? 1000000000 : 100000; };
+    std::vector<Round> rounds;
+    for (const BoardIds& b : twoThirdsFullBoards()) {
+        rounds.emplace_back(table, in);
+        rounds.back().data().ids = b.id;
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        auto deal = rounds[i++ % rounds.size()].deal();
+        benchmark::DoNotOptimize(deal);
+    }
+    if (!rounds[0].deal().usePolicy) state.SkipWithError("the remote values did not choose the policy");
+}
+BENCHMARK(BM_RoundPolicyDeal)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The same deal tried cell by cell, for comparison.
 void BM_PolicyDealPlain(benchmark::State& state) {
     const ShapeCatalogue shapes = puzzle::testing::fixtureShapes();
@@ -68,6 +89,15 @@ void BM_PolicyDealPlain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PolicyDealPlain)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A round on the board, its tray as given: what the main scene asks now.
+Round roundOn(const PlacementTable& table, const BoardIds& board, const std::array<TraySlot, 3>& tray) {
+    Round round(table, {});
+    round.data().ids = board.id;
+    for (int i = 0; i < 3; ++i)
+        if (tray[i].hasPiece) round.putPiece(i, Piece{tray[i].shapeIndex, 1, 0});
+    return round;
+}
 
 constexpr std::array<TraySlot, 3> kUsualTray = {TraySlot{true, 10, 0}, TraySlot{true, 15, 0}, TraySlot{true, 7, 0}};
 constexpr std::array<TraySlot, 3> kStuckTray = {TraySlot{true, 10, 0}, TraySlot{true, 38, 0}, TraySlot{true, 7, 0}};
@@ -116,6 +146,19 @@ void BM_CheckGameOverBits(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckGameOverBits)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same as the scene asks it now: the round's test on its own board.
+void BM_RoundCheckGameOver(benchmark::State& state) {
+    const PlacementTable table(puzzle::testing::fixtureShapes(), 10);
+    std::vector<Round> rounds;
+    for (const BoardIds& b : twoThirdsFullBoards()) rounds.push_back(roundOn(table, b, kUsualTray));
+    size_t i = 0;
+    for (auto _ : state) {
+        auto r = rounds[i++ % rounds.size()].checkGameOver();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_RoundCheckGameOver)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_CheckGameOverPlain(benchmark::State& state) {
     const ShapeCatalogue shapes = puzzle::testing::fixtureShapes();
     auto boards = twoThirdsFullBoards();
@@ -140,6 +183,17 @@ void BM_CheckGameOverRotationSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckGameOverRotationSearch)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RoundCheckGameOverRotationSearch(benchmark::State& state) {
+    const PlacementTable table(puzzle::testing::fixtureShapes(), 10);
+    Round round = roundOn(table, checkerboard(), kStuckTray);
+    round.data().spinCount = 3;
+    for (auto _ : state) {
+        auto r = round.checkGameOver();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_RoundCheckGameOverRotationSearch)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CheckGameOverRotationSearchBits(benchmark::State& state) {
     const PlacementTable table(puzzle::testing::fixtureShapes(), 10);

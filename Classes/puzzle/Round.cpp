@@ -50,13 +50,27 @@ typename Bits<N>::Word Round::filledBits() const {
     return w;
 }
 
+namespace {
+
+// One pass over the board: the cells a piece may not cover and the hint cells, as bits.
+template <int N>
+void boardBits(const std::array<int, kGridCells>& ids, typename Bits<N>::Word& taken, typename Bits<N>::Word& hints) {
+    taken = hints = 0;
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c) {
+            const int id = ids[r * kGridStride + c];
+            if (id == kCellHint) hints |= Bits<N>::cell(r, c);
+            else if (id != kCellEmpty) taken |= Bits<N>::cell(r, c);
+        }
+}
+
+}  // namespace
+
 template <int N>
 typename Bits<N>::Word Round::takenBits() const {
-    typename Bits<N>::Word w = 0;
-    for (int r = 0; r < N; ++r)
-        for (int c = 0; c < N; ++c)
-            if (isOccupied(data_.at(r, c))) w |= Bits<N>::cell(r, c);
-    return w;
+    typename Bits<N>::Word taken, hints;
+    boardBits<N>(data_.ids, taken, hints);
+    return taken;
 }
 
 template uint64_t Round::filledBits<8>() const;
@@ -285,16 +299,18 @@ DealResult Round::deal() {
 
 template <int N>
 GameOverResult Round::checkGameOverOn() {
-    typename Bits<N>::Word freeCells = Bits<N>::all() & ~takenBits<N>();
+    typename Bits<N>::Word taken, hints;
+    boardBits<N>(data_.ids, taken, hints);
     std::array<TraySlot, 3> slots = slotsOf(data_.tray);
-    GameOverResult out = testGameOver<N>(freeCells, slots, placements_->of<N>(), data_.spinCount, data_.teachIndex);
+    GameOverResult out = testGameOver<N>(Bits<N>::all() & ~taken, slots, placements_->of<N>(), data_.spinCount,
+                                         data_.teachIndex);
     for (int t = 0; t < 3; ++t) data_.tray[t].angle = slots[t].angle;
-    for (int r = 0; r < N; ++r)
-        for (int c = 0; c < N; ++c)
-            if (data_.at(r, c) == kCellHint) {
-                data_.ids[r * kGridStride + c] = kCellEmpty;
-                out.clearedHints.push_back({r, c});
-            }
+    for (; hints; hints &= hints - 1) {
+        const int k = lowestBit(hints);
+        const int r = k / N, c = k % N;
+        data_.ids[r * kGridStride + c] = kCellEmpty;
+        out.clearedHints.push_back({r, c});
+    }
     for (const CellOffset& k : out.hint) {
         data_.ids[k.row * kGridStride + k.col] = kCellHint;
         out.hintCells.push_back(k);
