@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <iterator>
 #include <set>
 
 #include "engine/FileUtils.h"
@@ -52,6 +53,25 @@ bool isHeavyFile(const std::string& name) {
     return !ec && size > kHeavyFileBytes;
 }
 
+// The main puzzle's layouts and the dialogs over it first, then the splice and home screens: a
+// dialog's pictures share a sheet with the screen below it as far as they fit.
+std::vector<std::string> layoutsDrawnTogetherFirst(std::vector<std::string> layouts) {
+    static const char* const kOrder[] = {
+        "Scene_Main.csb",   "Scene_Main_8x8.csb", "Layer_Teach1.csb",          "Scene_Pause_Quest.csb",
+        "Scene_Pause.csb",  "Layer_rate.csb",     "Layer_Continue_Revive.csb", "Scene_Win.csb",
+        "Scene_Win_CN.csb", "Scene_Win_JP.csb",   "Scene_Main_Block.csb",      "Layer_Block_Pass.csb",
+        "Scene_Home.csb"};
+    auto rank = [](const std::string& path) {
+        const std::string name = fs::path(path).filename().string();
+        for (size_t i = 0; i < std::size(kOrder); ++i)
+            if (name == kOrder[i]) return i;
+        return std::size(kOrder);
+    };
+    std::stable_sort(layouts.begin(), layouts.end(),
+                     [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+    return layouts;
+}
+
 }  // namespace
 
 AssetPreloader AssetPreloader::forGameAssets() {
@@ -77,22 +97,31 @@ AssetPreloader AssetPreloader::forGameAssets() {
             engine::RefPtr<engine::SkeletonAnimation> keep(engine::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f));
         });
     }
-    // the interface pictures go onto sheets, each layout's together, so that a screen batches
+    // the interface pictures go onto sheets, each layout's together, so that a screen batches:
+    // first the cells and icons every board draws, then the layouts shown over each other
     auto packer = std::make_shared<engine::SheetPacker>();
     std::set<std::string> sheeted;
     auto addToSheet = [&](const std::string& picture) {
         if (!sheeted.insert(picture).second) return;
+        // what the game's own sheets hold was drawn from them, with clear pixels around
+        const bool fromArtistSheet =
+            picture.rfind("enginegame/ui/", 0) != 0 && picture.rfind("enginegame/num/", 0) != 0;
         items.emplace_back(
-            [packer, picture] {
+            [packer, picture, fromArtistSheet] {
                 engine::Image image;
                 const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(picture);
-                if (!bytes.empty() && image.loadMemory(bytes.data(), bytes.size()))
-                    packer->add(picture, std::move(image));
+                if (bytes.empty() || !image.loadMemory(bytes.data(), bytes.size())) return;
+                if (fromArtistSheet) packer->addWithClearBorder(picture, std::move(image));
+                else packer->add(picture, std::move(image));
             },
             isHeavyFile(picture));
     };
-    static const std::regex kSheetPicture("\"(enginegame/(ui|num)/[^\"]+\\.png)\"");
-    for (const std::string& layout : assetFiles("res", {".csb"})) {
+    for (const char* dir : {"enginegame/cells", "enginegame/jewel", "enginegame/common"}) {
+        for (const std::string& picture : assetFiles(dir, {".png"})) addToSheet(picture);
+        items.push_back([packer] { packer->endGroup(); });
+    }
+    static const std::regex kSheetPicture("\"(enginegame/(ui|num|cells|jewel|common)/[^\"]+\\.png)\"");
+    for (const std::string& layout : layoutsDrawnTogetherFirst(assetFiles("res", {".csb"}))) {
         const std::string text = engine::FileUtils::getInstance()->getStringFromFile(layout);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), kSheetPicture); it != std::sregex_iterator(); ++it)
             addToSheet((*it)[1].str());
@@ -101,7 +130,7 @@ AssetPreloader AssetPreloader::forGameAssets() {
     for (const char* dir : {"enginegame/ui", "enginegame/num"})
         for (const std::string& picture : assetFiles(dir, {".png"})) addToSheet(picture);
     items.push_back([packer] { packer->layOut(); });
-    // one sheet a step; the interface pictures take two of 2048 x 2048
+    // one sheet a step; the interface pictures take three of 2048 x 2048
     for (int page = 0; page < 4; ++page) {
         items.emplace_back([packer, page] { packer->makeSheet(page); }, true);
         items.emplace_back([packer, page] { packer->uploadSheet(page); }, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -19,7 +20,15 @@ bool SheetPacker::add(const std::string& name, Image image) {
     return true;
 }
 
-void SheetPacker::endGroup() { ++group_; }
+bool SheetPacker::addWithClearBorder(const std::string& name, Image image) {
+    if (!add(name, std::move(image))) return false;
+    pieces_.back().clearBorder = true;
+    return true;
+}
+
+void SheetPacker::endGroup() {
+    ++group_;
+}
 
 namespace {
 // Copies `from` into the page at (x, y) with `pad` pixels of its edge repeated around it.
@@ -35,29 +44,73 @@ void blit(std::vector<uint8_t>& page, int pageSize, const Image& from, int x, in
 }
 }  // namespace
 
-// Shelves: within a group the tallest pictures first, left to right; a group starts a new shelf
-// and a full page a new page.
+namespace {
+// The top edge of what a page holds so far, as runs of equal height from left to right.
+struct Skyline {
+    struct Run {
+        int x, y, width;
+    };
+    std::vector<Run> runs;
+    int size;
+    explicit Skyline(int pageSize) : runs{{0, 0, pageSize}}, size(pageSize) {}
+
+    // The lowest place (then the leftmost) for a w x h picture; false when none is left.
+    bool find(int w, int h, int& bestX, int& bestY) const {
+        bool found = false;
+        for (size_t i = 0; i < runs.size() && runs[i].x + w <= size; ++i) {
+            int y = 0;
+            for (size_t j = i; j < runs.size() && runs[j].x < runs[i].x + w; ++j) y = std::max(y, runs[j].y);
+            if (y + h > size) continue;
+            if (!found || y < bestY || (y == bestY && runs[i].x < bestX)) {
+                bestX = runs[i].x, bestY = y;
+                found = true;
+            }
+        }
+        return found;
+    }
+    void add(int x, int y, int w, int h) {
+        std::vector<Run> next;
+        for (const Run& r : runs) {
+            const int end = r.x + r.width;
+            if (end <= x || r.x >= x + w) {
+                next.push_back(r);
+                continue;
+            }
+            if (r.x < x) next.push_back({r.x, r.y, x - r.x});
+            if (end > x + w) next.push_back({x + w, r.y, end - x - w});
+        }
+        next.push_back({x, y + h, w});
+        std::sort(next.begin(), next.end(), [](const Run& a, const Run& b) { return a.x < b.x; });
+        runs.clear();
+        for (const Run& r : next) {
+            if (!runs.empty() && runs.back().y == r.y && runs.back().x + runs.back().width == r.x)
+                runs.back().width += r.width;
+            else
+                runs.push_back(r);
+        }
+    }
+};
+}  // namespace
+
+// Groups in order, each the tallest pictures first, each picture at the lowest place left on
+// the current page; a picture that fits nowhere there starts the next page. Pages are never
+// gone back to, so what a screen draws together stays on as few pages as it can.
 void SheetPacker::layOut() {
     std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
         return a.group != b.group ? a.group < b.group : a.image.height > b.image.height;
     });
-    int page = static_cast<int>(sheets_.size()), x = 0, y = 0, shelf = 0;
-    int group = pieces_.empty() ? 0 : pieces_.front().group;
+    int page = static_cast<int>(sheets_.size());
+    Skyline sky(pageSize_);
     for (Piece& p : pieces_) {
         const int w = p.image.width + 2 * kPad, h = p.image.height + 2 * kPad;
-        if (p.group != group || x + w > pageSize_) {
-            y += shelf;
-            x = 0;
-            shelf = 0;
-            group = p.group;
-        }
-        if (y + h > pageSize_) {
+        int x = 0, y = 0;
+        if (!sky.find(w, h, x, y)) {
             ++page;
-            x = y = shelf = 0;
+            sky = Skyline(pageSize_);
+            sky.find(w, h, x, y);
         }
+        sky.add(x, y, w, h);
         p.page = page, p.x = x, p.y = y;
-        x += w;
-        shelf = std::max(shelf, h);
     }
     if (!pieces_.empty()) sheets_.resize(static_cast<size_t>(page) + 1);
 }
@@ -74,17 +127,19 @@ void SheetPacker::makeSheet(int page) {
     sheet.height = height;
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
     for (const Piece& p : pieces_)
-        if (p.page == page) blit(sheet.pixels, pageSize_, p.image, p.x + kPad, p.y + kPad, kPad);
-    Texture2D* texture = TextureCache::getInstance()->addImage(std::move(sheet), "sheet:" + std::to_string(page));
+        if (p.page == page)
+            blit(sheet.pixels, pageSize_, p.image, p.x + kPad, p.y + kPad, p.clearBorder ? 0 : kPad);
+    Texture2D* texture =
+        TextureCache::getInstance()->addImage(std::move(sheet), "sheet:" + std::to_string(page));
     sheets_[static_cast<size_t>(page)] = texture;
     if (!texture) return;
     for (Piece& p : pieces_) {
         if (p.page != page) continue;
-        const Rect rect(static_cast<float>(p.x + kPad), static_cast<float>(p.y + kPad), static_cast<float>(p.image.width),
-                        static_cast<float>(p.image.height));
+        const Rect rect(static_cast<float>(p.x + kPad), static_cast<float>(p.y + kPad),
+                        static_cast<float>(p.image.width), static_cast<float>(p.image.height));
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect);
         frame->setName(p.name);
-        SpriteFrameCache::getInstance()->addSpriteFrame(frame, p.name);
+        SpriteFrameCache::getInstance()->addPackedSpriteFrame(frame, p.name);
         if (p.opaqueW > 0 && p.opaqueH > 0)
             texture->addOpaqueArea(p.x + kPad + p.opaqueX, p.y + kPad + p.opaqueY, p.opaqueW, p.opaqueH);
         p.image = Image();

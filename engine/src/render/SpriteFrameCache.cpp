@@ -29,7 +29,9 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return &cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addFromSheet(plist, nullptr); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addFromSheet(plist, nullptr);
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     return addFromSheet(plist, &textureFile);
@@ -68,6 +70,7 @@ bool SpriteFrameCache::addFromSheet(const std::string& plist, const std::string*
     }
     std::set<std::string>& names = framesBySheet_[plist];
     for (const SpriteFrameData& d : sheet.frames) {
+        if (packed_.count(d.name)) continue;
         // A frame may not reach outside its texture.
         const float w = d.rotated ? d.height : d.width, h = d.rotated ? d.width : d.height;
         if (d.x < 0 || d.y < 0 || d.x + w > texture->getPixelsWide() + 0.5f ||
@@ -75,8 +78,8 @@ bool SpriteFrameCache::addFromSheet(const std::string& plist, const std::string*
             log("sprite sheet %s: frame %s lies outside its texture, skipped", plist.c_str(), d.name.c_str());
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(d.x, d.y, d.width, d.height), d.rotated,
-                                                            Vec2(d.offsetX, d.offsetY),
+        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(d.x, d.y, d.width, d.height),
+                                                            d.rotated, Vec2(d.offsetX, d.offsetY),
                                                             Size(d.originalWidth, d.originalHeight));
         frame->setName(d.name);
         frames_[d.name] = frame;
@@ -88,6 +91,13 @@ bool SpriteFrameCache::addFromSheet(const std::string& plist, const std::string*
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
     frames_[name] = frame;
+    packed_.erase(name);
+}
+
+void SpriteFrameCache::addPackedSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    frames_[name] = frame;
+    packed_.insert(name);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
@@ -95,7 +105,10 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+    packed_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = framesBySheet_.find(plist);
@@ -107,6 +120,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     framesBySheet_.clear();
+    packed_.clear();
 }
 
 }  // namespace engine

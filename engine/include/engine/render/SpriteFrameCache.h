@@ -14,13 +14,16 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
 
-    // Adds every frame of the sheet. The texture is the one the sheet names (next to the sheet),
-    // else the sheet's name with ".png". False (with a log line) when either is unusable; a sheet
-    // already added is not read again.
+    // Adds every frame of the sheet but those of pictures packed already (below). The texture
+    // is the one the sheet names (next to the sheet), else the sheet's name with ".png". False
+    // (with a log line) when either is unusable; a sheet already added is not read again.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // A picture packed onto a shared sheet: a sheet added later that has a frame of the same
+    // name (the same picture) keeps this one, which batches with the rest of its screen.
+    void addPackedSpriteFrame(SpriteFrame* frame, const std::string& name);
     // nullptr when no sheet added so far has the frame.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
@@ -31,6 +34,7 @@ private:
     bool addFromSheet(const std::string& plist, const std::string* textureFile);
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::set<std::string>> framesBySheet_;
+    std::set<std::string> packed_;
 };
 
 }  // namespace engine
