@@ -16,6 +16,8 @@ namespace {
 // A quad covered in part is cut only when it is this large (in screens): smaller ones cost more
 // vertices than they save pixels.
 constexpr double kCutWorthScreens = 0.02;
+// 16-bit indices, and room for the parts of one quad
+constexpr size_t kMaxQuadVertices = 65535;
 
 }  // namespace
 
@@ -96,36 +98,40 @@ void GLRenderer::hideUnder(const Area& cover) {
     }
 }
 
-// Replaces a plain quad by the parts of it outside `cover` (up to four).
+// Replaces a plain quad by the parts of it outside `cover` (up to four), each a plain quad of
+// its own that a later cover may cut again.
 void GLRenderer::cutAround(size_t pieceIndex, const Area& cover) {
-    Batch& batch = batchPool_[static_cast<size_t>(framePieces_[pieceIndex].batch)];
-    if (batch.vertices.size() + 16 > 65535) return;  // no room: the quad stays whole
-    const Color4B add = batch.adds[framePieces_[pieceIndex].firstVertex];
+    const Piece whole = framePieces_[pieceIndex];
+    Batch& batch = batchPool_[static_cast<size_t>(whole.batch)];
+    if (batch.vertices.size() + 16 > kMaxQuadVertices) return;  // no room: the quad stays whole
+    const Color4B add = batch.adds[whole.firstVertex];
     V2F_C4B_T2F q[4];
-    std::copy_n(batch.vertices.begin() + framePieces_[pieceIndex].firstVertex, 4, q);
-    const Area& a = framePieces_[pieceIndex].area;
+    std::copy_n(batch.vertices.begin() + static_cast<std::ptrdiff_t>(whole.firstVertex), 4, q);
+    const Area& a = whole.area;
     const Area in{std::max(a.l, cover.l), std::max(a.b, cover.b), std::min(a.r, cover.r),
                   std::min(a.t, cover.t)};
     const Area parts[4] = {
         {a.l, a.b, a.r, in.b}, {a.l, in.t, a.r, a.t}, {a.l, in.b, in.l, in.t}, {in.r, in.b, a.r, in.t}};
+    static const uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
     std::vector<uint16_t> indices;
-    const double before = fill_;
-    fill_ -= framePieces_[pieceIndex].fill;
+    std::vector<Piece> made;
+    fill_ -= whole.fill;
     for (const Area& part : parts) {
         if (part.r <= part.l || part.t <= part.b) continue;
         const V2F_C4B_T2F corners[4] = {pointOf(q, part.l, part.b), pointOf(q, part.r, part.b),
                                         pointOf(q, part.l, part.t), pointOf(q, part.r, part.t)};
-        const auto base = static_cast<uint16_t>(batch.vertices.size());
+        const size_t base = batch.vertices.size();
         batch.vertices.insert(batch.vertices.end(), corners, corners + 4);
         batch.adds.insert(batch.adds.end(), 4, add);
-        for (uint16_t k : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<uint16_t>(base + k));
-        static const uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+        for (uint16_t k : kQuad) indices.push_back(static_cast<uint16_t>(base + k));
+        const double before = fill_;
         countFill(corners, 4, kQuad, 6);
+        made.push_back({whole.batch, base, whole.firstIndex + 6 * made.size(), 6, fill_ - before, part, true, false});
     }
-    framePieces_[pieceIndex].fill = fill_ - before + framePieces_[pieceIndex].fill;
     replaceIndices(pieceIndex, indices);
-    // what is left is no longer one quad; a later cover only drops it when it covers it all
-    framePieces_[pieceIndex].plainQuad = false;
+    framePieces_[pieceIndex].indexCount = 0;  // its parts stand for it now
+    framePieces_[pieceIndex].fill = 0;
+    framePieces_.insert(framePieces_.end(), made.begin(), made.end());
 }
 
 // Puts `indices` where a piece's indices were, moving the later pieces of its batch along.

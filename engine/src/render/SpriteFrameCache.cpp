@@ -82,6 +82,7 @@ bool SpriteFrameCache::addFromSheet(const std::string& plist, const std::string*
                                                             d.rotated, Vec2(d.offsetX, d.offsetY),
                                                             Size(d.originalWidth, d.originalHeight));
         frame->setName(d.name);
+        texture->findOpaqueArea(static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(w), static_cast<int>(h));
         frames_[d.name] = frame;
         names.insert(d.name);
     }

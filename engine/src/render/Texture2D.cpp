@@ -87,6 +87,12 @@ void Texture2D::addOpaqueArea(int x, int y, int width, int height) {
     if (ownsLiveName(name_, generation_)) areasByName()[name_] = &opaqueAreas_;
 }
 
+void Texture2D::findOpaqueArea(int x, int y, int width, int height) {
+    if (opaque_ || pending_.empty()) return;  // all of it is known to be opaque already
+    const render_detail::PixelRect r = render_detail::largestOpaqueRect(pending_, {x, y, width, height});
+    if (!r.empty()) addOpaqueArea(r.x, r.y, r.w, r.h);
+}
+
 const std::vector<Texture2D::OpaqueArea>* Texture2D::opaqueAreasOfName(unsigned int name) {
     auto it = areasByName().find(name);
     return it == areasByName().end() ? nullptr : it->second;

@@ -232,6 +232,14 @@ TEST_F(GLRendererTest, AnOpaqueQuadHidesWhatItCoversBelowIt) {
          0.5 + 0.25 + 0.5,
          {254, 0, 0, 255},
          {0, 255, 0, 255}},
+        {"two opaque halves, the second cutting what the first left",
+         [&] {
+             quad(32, 0, 64, 64, 0, 255, 0);
+             quad(64, 0, 96, 64, 0, 255, 0);
+         },
+         0.5 + 0.25 + 0.5,
+         {254, 0, 0, 255},
+         {0, 255, 0, 255}},
         {"translucent",
          [&] { quad(32, 0, 96, 64, 0, 255, 0, 254); },
          1 + 0.5 + 0.0078125 + 0.5,

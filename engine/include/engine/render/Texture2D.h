@@ -43,6 +43,8 @@ public:
         float u0, v0, u1, v1;
     };
     void addOpaqueArea(int x, int y, int width, int height);
+    // Finds the largest opaque area within a part of the kept pixels (a frame of a sheet).
+    void findOpaqueArea(int x, int y, int width, int height);
     const std::vector<OpaqueArea>& opaqueAreas() const { return opaqueAreas_; }
     // Those of a live GL name; nullptr when it has none.
     static const std::vector<OpaqueArea>* opaqueAreasOfName(unsigned int name);
