@@ -1,6 +1,8 @@
 #include "puzzle/features/Tutorial.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -235,17 +237,35 @@ void onTeachSceneStart(LayerMain* layer) {
     }
 }
 
-void createTeachMask(LayerMain* layer) {
-    leave(gMask.get());
+// The darkness of the mask over the visible area except `hole` (none when it is empty): the
+// rectangles around it, so that the board's hole costs neither a stencil nor a fill of its own.
+void addDarkness(Node* mask, const Rect& hole) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const float l = origin.x, b = origin.y, r = origin.x + visible.width, t = origin.y + visible.height;
+    const float hl = std::clamp(hole.getMinX(), l, r), hr = std::clamp(hole.getMaxX(), l, r);
+    const float hb = std::clamp(hole.getMinY(), b, t), ht = std::clamp(hole.getMaxY(), b, t);
+    std::vector<Rect> parts;
+    if (hl >= hr || hb >= ht) {
+        parts.push_back(Rect(l, b, r - l, t - b));
+    } else {
+        parts = {Rect(l, b, r - l, hb - b), Rect(l, ht, r - l, t - ht), Rect(l, hb, hl - l, ht - hb),
+                 Rect(hr, hb, r - hr, ht - hb)};
+    }
+    for (const Rect& part : parts) {
+        if (part.size.width <= 0 || part.size.height <= 0) continue;
+        LayerColor* dark = LayerColor::create(Color4B(22, 22, 22, 220), part.size.width, part.size.height);
+        dark->setPosition(part.origin);
+        mask->addChild(dark);
+    }
+}
+
+void createTeachMask(LayerMain* layer) {
+    leave(gMask.get());
     gStencil = DrawNode::create();
     auto* mask = ClippingNode::create(gStencil.get());
     mask->setInverted(true);
     mask->setName("teach_mask");
-    LayerColor* dark = LayerColor::create(Color4B(22, 22, 22, 220), visible.width, visible.height);
-    dark->setPosition(origin);
-    mask->addChild(dark);
     gMask = mask;
     layer->addChild(mask, kMaskZ);
     if (!gHand) {
@@ -270,11 +290,13 @@ void updateTeachMask(LayerMain* layer, int subStep) {
     const Color4F solid(1, 1, 1, 1);
     const Vec2 slot = traySlotPos[1];
     DrawNode* stencil = gStencil.get();
+    // the board's hole is left out of the darkness; the round ones are cut by the stencil
+    Rect hole;
     if (g.boardHole) {
         const Rect r = boardPanelRect(layer);
-        stencil->drawSolidRect(Vec2(r.origin.x, r.origin.y + 5),
-                               Vec2(r.origin.x + r.size.width, r.origin.y + r.size.height), solid);
+        hole = Rect(r.origin.x, r.origin.y + 5, r.size.width, r.size.height - 5);
     }
+    addDarkness(gMask.get(), hole);
     if (g.slotHole) stencil->drawSolidCircle(slot, kHoleRadius, kPi / 2, 32, 1, 1, solid);
     if (g.spinHole && layer->spinButton)
         stencil->drawSolidCircle(worldAnchor(layer->spinButton), kHoleRadius, kPi / 2, 32, 1, 1, solid);
