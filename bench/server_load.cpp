@@ -4,11 +4,14 @@
 // a full handshake (a client per request), and over kept-alive connections (the server's
 // ceiling, not the game's pattern). The servers are their own processes, two processors each;
 // the clients run on the processors after theirs. Reports requests/s, p50 and p99 latency,
-// errors, the servers' processor time per request and the share of handshakes resumed.
+// errors, the processor time per request of the servers and of the clients, and the share of
+// handshakes resumed. The clients cost more than the server per request: on a busy machine
+// they, not the servers, may set the pace (PB_SERVER_CPUS=1 makes the servers the bound).
 //
 //   PB_LOAD_SECONDS (default 5)  the time of each run
 //   PB_LOAD_CLIENT_CPUS=0,1      run the clients on these processors instead (0,1: beside the server)
 //   PB_SERVER_THREADS (64)       the server's --threads
+//   PB_SERVER_CPUS (2)           processors per server process (process s gets s*N .. s*N+N-1)
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -105,6 +108,17 @@ void pinTo(const std::vector<int>& cpus) {
     sched_setaffinity(0, sizeof set, &set);
 }
 
+int cpusPerServer() {
+    const char* given = std::getenv("PB_SERVER_CPUS");
+    return given && std::atoi(given) > 0 ? std::atoi(given) : 2;
+}
+
+std::vector<int> serverCpus(int server) {
+    std::vector<int> cpus;
+    for (int c = 0; c < cpusPerServer(); ++c) cpus.push_back(server * cpusPerServer() + c);
+    return cpus;
+}
+
 // Processors the clients may use: PB_LOAD_CLIENT_CPUS, or those after the servers'.
 std::vector<int> clientCpus(int servers) {
     std::vector<int> cpus;
@@ -114,7 +128,7 @@ std::vector<int> clientCpus(int servers) {
         return cpus;
     }
     const int n = static_cast<int>(std::thread::hardware_concurrency());
-    for (int c = 2 * servers; c < n; ++c) cpus.push_back(c);
+    for (int c = cpusPerServer() * servers; c < n; ++c) cpus.push_back(c);
     if (cpus.empty()) cpus.push_back(n - 1);
     return cpus;
 }
@@ -188,7 +202,7 @@ void BM_ServerLoad(benchmark::State& state) {
             args.insert(args.end(), {"--sqlite", dir + "/store.sqlite"});
         procs.push_back(std::make_unique<testsupport::ServerProcess>(POLYBLOCK_SERVER_PROGRAM, args, kWord,
                                                                      dir + "/server" + std::to_string(s) + ".log",
-                                                                     std::vector<int>{2 * s, 2 * s + 1}));
+                                                                     serverCpus(s)));
         if (procs.back()->baseUrl().empty()) {
             state.SkipWithError("the server did not start");
             return;
@@ -275,6 +289,8 @@ BENCHMARK(BM_ServerLoad)
     ->Args({1, 2, 32, 0})
     ->Args({1, 1, 32, 1})
     ->Args({1, 2, 32, 1})
+    ->Args({1, 1, 64, 1})
+    ->Args({1, 2, 64, 1})
     ->Args({1, 1, 32, 2})
     ->Args({1, 2, 32, 2})
     ->Iterations(1)
