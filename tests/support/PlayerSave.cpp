@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "state/EngineGlueTesting.h"
@@ -12,7 +13,8 @@ namespace testsupport {
 
 namespace {
 constexpr int kSquare3 = 18;  // the 3 x 3 square of the shipped catalogue
-}
+constexpr int kBar2 = 1;      // the level 1 x 2 bar
+}  // namespace
 
 bool writePlayerSave(const std::string& dir, const PlayerSave& save, const std::string& restoreDir) {
     std::filesystem::create_directories(dir);
@@ -30,6 +32,8 @@ bool writePlayerSave(const std::string& dir, const PlayerSave& save, const std::
                 uiData::gridData_[r][c] = (r * 3 + c) % 4 == 0 ? 1 + (r + c) % 6 : -1;
             else if (save.round == SavedRound::Lost)
                 uiData::gridData_[r][c] = (r + c) % 3 == 0 ? 0 : 1 + (r + c) % 6;
+            else if (save.round == SavedRound::LineToClear)
+                uiData::gridData_[r][c] = std::abs(2 * c + 1 - uiData::engineCol) == 1 ? 0 : 1 + (r + c) % 6;
         }
     if (save.round == SavedRound::InProgress) {
         uiData::curScore = 910;
@@ -37,6 +41,9 @@ bool writePlayerSave(const std::string& dir, const PlayerSave& save, const std::
     } else if (save.round == SavedRound::Lost) {
         uiData::curScore = 2860;
         uiData::waitGroupData_ = {kSquare3, -1, -1};
+    } else if (save.round == SavedRound::LineToClear) {
+        uiData::curScore = 490;
+        uiData::waitGroupData_ = {-1, kBar2, -1};
     }
     const bool saved = uiRms::saveData();
     const bool written = uiRms::writeRMS();

@@ -9,8 +9,9 @@ namespace testsupport {
 
 enum class SavedRound {
     None,
-    InProgress,  // a few cells set and two pieces in the tray
-    Lost,        // a full board whose one tray piece, a 3 x 3 square, fits nowhere: it ends at once
+    InProgress,   // a few cells set and two pieces in the tray
+    Lost,         // a full board whose one tray piece, a 3 x 3 square, fits nowhere: it ends at once
+    LineToClear,  // 490 points; every row full but for its two middle cells, a 1 x 2 piece in the middle slot
 };
 
 struct PlayerSave {

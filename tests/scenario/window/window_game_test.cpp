@@ -3,7 +3,7 @@
 // closing the window, or losing it to the X server, keeps the round for the next start, and
 // the recorded input replays headless to the same state.
 #include <gtest/gtest.h>
-
+#include <rapidjson/document.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,8 +16,6 @@
 #include <memory>
 #include <sstream>
 #include <thread>
-
-#include <rapidjson/document.h>
 
 #include "XSession.h"
 #include "engine/engine.h"
@@ -50,7 +48,9 @@ double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+void sleepFor(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 class WindowGame : public ::testing::Test {
 protected:
@@ -78,16 +78,27 @@ protected:
     }
 
     std::vector<std::string> gameArgs(const std::string& data, const std::string& state) {
-        return {POLYBLOCK_PROGRAM, "--assets", POLYBLOCK_ASSETS_DIR, "--data-dir", data, "--seed", kSeed,
-                "--clock",         kClock,     "--host",   host,       "--state",    state};
+        return {POLYBLOCK_PROGRAM,
+                "--assets",
+                POLYBLOCK_ASSETS_DIR,
+                "--data-dir",
+                data,
+                "--seed",
+                kSeed,
+                "--clock",
+                kClock,
+                "--host",
+                host,
+                "--state",
+                state};
     }
 
     std::unique_ptr<Process> startWindow(std::vector<std::string> args, const std::string& log) {
-        return std::make_unique<Process>(args,
-                                         std::vector<std::string>{"DISPLAY=" + x->name(), "SDL_AUDIODRIVER=dummy",
-                                                                  std::string("LSAN_OPTIONS=suppressions=") +
-                                                                      POLYBLOCK_LSAN_SUPPRESSIONS},
-                                         log);
+        return std::make_unique<Process>(
+            args,
+            std::vector<std::string>{"DISPLAY=" + x->name(), "SDL_AUDIODRIVER=dummy",
+                                     std::string("LSAN_OPTIONS=suppressions=") + POLYBLOCK_LSAN_SUPPRESSIONS},
+            log);
     }
 
     WindowPlace waitForWindow(Process& game, double seconds = 60) {
@@ -128,7 +139,8 @@ protected:
             int hits = 0;
             for (int i = w.x; i < w.x + w.width; ++i) {
                 const uint8_t* p = s.at(i, y);
-                hits += std::abs(p[0] - rgb[0]) < 10 && std::abs(p[1] - rgb[1]) < 10 && std::abs(p[2] - rgb[2]) < 10;
+                hits += std::abs(p[0] - rgb[0]) < 10 && std::abs(p[1] - rgb[1]) < 10 &&
+                        std::abs(p[2] - rgb[2]) < 10;
             }
             if (hits < share * w.width) continue;
             if (!bands.empty() && bands.back().second == y)
@@ -142,7 +154,8 @@ protected:
 
     static std::string describe(const Bands& bands) {
         std::string out = "rows";
-        for (const auto& [first, last] : bands) out += " " + std::to_string(first) + "-" + std::to_string(last);
+        for (const auto& [first, last] : bands)
+            out += " " + std::to_string(first) + "-" + std::to_string(last);
         return out;
     }
 
@@ -156,7 +169,8 @@ protected:
     // A design point (y up, from the visible area's lower-left corner) on the X screen.
     std::pair<int, int> onScreen(const WindowPlace& w, float dx, float dy) const {
         const float scale = designScale(w);
-        return {w.x + static_cast<int>(dx * scale), w.y + static_cast<int>(static_cast<float>(w.height) - dy * scale)};
+        return {w.x + static_cast<int>(dx * scale),
+                w.y + static_cast<int>(static_cast<float>(w.height) - dy * scale)};
     }
     std::string at(const WindowPlace& w, float dx, float dy) const {
         auto p = onScreen(w, dx, dy);
@@ -176,12 +190,13 @@ protected:
     // The headless picture of the home screen at the window's frame size.
     engine::Image headlessHome(const WindowPlace& w, const std::string& remote = "{}") {
         const std::string hostFile = dir + "host-frame.json";
-        std::ofstream(hostFile) << R"({"rewardAd": false, "remote": )" << remote << R"(, "config": {"4": ")" << w.width
-                                << R"(", "5": ")" << w.height << R"("}})";
+        std::ofstream(hostFile) << R"({"rewardAd": false, "remote": )" << remote << R"(, "config": {"4": ")"
+                                << w.width << R"(", "5": ")" << w.height << R"("}})";
         const std::string shot = dir + "home.png";
-        const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
-                                " --data-dir " + freshData("reference") + " --seed " + kSeed + " --clock " + kClock +
-                                " --host " + hostFile + " --frames 130 --screenshot " + shot + " >/dev/null 2>&1";
+        const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " +
+                                POLYBLOCK_ASSETS_DIR + " --data-dir " + freshData("reference") + " --seed " +
+                                kSeed + " --clock " + kClock + " --host " + hostFile +
+                                " --frames 130 --screenshot " + shot + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         engine::Image image;
         EXPECT_TRUE(image.loadFile(shot));
@@ -189,17 +204,19 @@ protected:
     }
 
     // Waits until the window shows what `expected` shows; the closest look on failure.
-    ::testing::AssertionResult showsOnScreen(const WindowPlace& w, const engine::Image& expected, double seconds = 60) {
+    ::testing::AssertionResult showsOnScreen(const WindowPlace& w, const engine::Image& expected,
+                                             double seconds = 60) {
         wintest::Difference best{255, 1};
         for (double end = now() + seconds; now() < end; sleepFor(0.2)) {
             Screenshot screen = x->grab();
-            wintest::Difference d = wintest::compare(screen, w.x, w.y, expected.pixels, expected.width, expected.height);
+            wintest::Difference d =
+                wintest::compare(screen, w.x, w.y, expected.pixels, expected.width, expected.height);
             if (d.mean < best.mean) best = d;
             // the stars twinkle on their own clock: a little difference is the same screen
             if (d.mean < 2 && d.farShare < 0.01) return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "closest: mean difference " << best.mean << ", " << best.farShare * 100
-                                             << " % of pixels far off";
+        return ::testing::AssertionFailure() << "closest: mean difference " << best.mean << ", "
+                                             << best.farShare * 100 << " % of pixels far off";
     }
 
     // What a player meets: the window on the home screen, then Play and a dealt round.
@@ -213,7 +230,8 @@ protected:
         if (round->home.pixels.empty()) round->home = headlessHome(round->window);
         if (auto shown = showsOnScreen(round->window, round->home); !shown)
             return shown << " (the home screen never showed in the window)";
-        if (!tap(round->window, 360, 570)) return ::testing::AssertionFailure() << "xdotool could not tap Play";
+        if (!tap(round->window, 360, 570))
+            return ::testing::AssertionFailure() << "xdotool could not tap Play";
         return traySettles(round->window, &round->home);  // the round opens and deals
     }
     // Drops the middle tray piece on the board and waits for the tray to settle.
@@ -233,13 +251,15 @@ protected:
         int top = 0, height = 0;
         std::vector<uint8_t> rgba;
     };
-    Band trayBand(const WindowPlace& w, const uint8_t* pixels, int stride, int channels, int left, int top) const {
+    Band trayBand(const WindowPlace& w, const uint8_t* pixels, int stride, int channels, int left,
+                  int top) const {
         Band b;
         b.top = onScreen(w, 0, 350).second - w.y;
         b.height = onScreen(w, 0, 140).second - w.y - b.top;
         for (int y = 0; y < b.height; ++y)
             for (int i = 0; i < w.width; ++i) {
-                const uint8_t* p = pixels + (static_cast<size_t>(top + b.top + y) * stride + left + i) * channels;
+                const uint8_t* p =
+                    pixels + (static_cast<size_t>(top + b.top + y) * stride + left + i) * channels;
                 b.rgba.insert(b.rgba.end(), {p[0], p[1], p[2], 255});
             }
         return b;
@@ -265,7 +285,9 @@ protected:
             lastMove = wintest::compare(screen, w.x, w.y + after.top, before.rgba, w.width, after.height);
             const bool still = lastMove.mean < 0.5 && lastMove.farShare < 0.002;
             const bool elsewhere =
-                !unlike || wintest::compare(screen, w.x, w.y + after.top, other.rgba, w.width, after.height).farShare > 0.05;
+                !unlike ||
+                wintest::compare(screen, w.x, w.y + after.top, other.rgba, w.width, after.height).farShare >
+                    0.05;
             stillLooks = still && elsewhere ? stillLooks + 1 : 0;
             if (stillLooks == 3) return ::testing::AssertionSuccess();
             before = std::move(after);
@@ -277,8 +299,9 @@ protected:
         for (size_t i = 0; i < screen.rgb.size(); i += 3)
             rgba.insert(rgba.end(), {screen.rgb[i], screen.rgb[i + 1], screen.rgb[i + 2], 255});
         engine::writePng(shot, screen.width, screen.height, rgba);
-        return ::testing::AssertionFailure() << "the tray never held still (last change: mean " << lastMove.mean << ", "
-                                             << lastMove.farShare * 100 << " % far off; screen in " << shot << ")";
+        return ::testing::AssertionFailure()
+               << "the tray never held still (last change: mean " << lastMove.mean << ", "
+               << lastMove.farShare * 100 << " % far off; screen in " << shot << ")";
     }
 
     static rapidjson::Document load(const std::string& path) {
@@ -293,6 +316,13 @@ protected:
             for (const auto& cell : row.GetArray()) n += cell.GetInt() > 0;
         return n;
     }
+
+    // A phone's window and a tablet's: the host's screen size, "" for the default.
+    struct Shape {
+        const char* name;
+        const char* frame;
+    };
+    static constexpr Shape kShapes[] = {{"9x16", ""}, {"3x4", R"(, "config": {"4": "768", "5": "1024"})"}};
 
     static XSession* x;
     testsupport::Harness harness;
@@ -330,13 +360,14 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
     // The recorded input, replayed headless on the same save, ends in the same state.
     const std::string replayed = dir + "replayed.json";
     const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
-                            " --data-dir " + freshData("replay") + " --host " + host + " --input " + recording +
-                            " --state " + replayed + " >/dev/null 2>&1";
+                            " --data-dir " + freshData("replay") + " --host " + host + " --input " +
+                            recording + " --state " + replayed + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const rapidjson::Document replay = load(replayed);
     for (auto it = first.MemberBegin(); it != first.MemberEnd(); ++it) {
         ASSERT_TRUE(replay.HasMember(it->name)) << it->name.GetString();
-        EXPECT_TRUE(replay[it->name] == it->value) << "\"" << it->name.GetString() << "\" differs after the replay";
+        EXPECT_TRUE(replay[it->name] == it->value)
+            << "\"" << it->name.GetString() << "\" differs after the replay";
     }
 }
 
@@ -375,7 +406,8 @@ TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
     Round round;
     ASSERT_TRUE(opensARound(*game, dir + "quit.log", &round));
     ASSERT_TRUE(tap(round.window, 632, 72));  // Refresh, with none left
-    for (double end = now() + 30; now() < end && readAll(dir + "quit.log").find("video 1 requested") == std::string::npos;)
+    for (double end = now() + 30;
+         now() < end && readAll(dir + "quit.log").find("video 1 requested") == std::string::npos;)
         sleepFor(0.1);
     game->signal(SIGTERM);
     EXPECT_EQ(game->wait(60), 0) << readAll(dir + "quit.log");
@@ -389,8 +421,9 @@ TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
     const std::string script = dir + "refresh.txt";
     std::ofstream(script) << "125 down 360 570\n126 up 360 570\n200 down 632 72\n201 up 632 72\n";
     const std::string cmd = std::string(POLYBLOCK_PROGRAM) + " --headless --assets " + POLYBLOCK_ASSETS_DIR +
-                            " --data-dir " + freshData("headless") + " --host " + host + " --seed 3 --clock " +
-                            kClock + " --frames 230 --input " + script + " > " + dir + "headless.log 2>&1";
+                            " --data-dir " + freshData("headless") + " --host " + host +
+                            " --seed 3 --clock " + kClock + " --frames 230 --input " + script + " > " + dir +
+                            "headless.log 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << readAll(dir + "headless.log");
     EXPECT_NE(readAll(dir + "headless.log").find("rewarded video 1 requested"), std::string::npos);
 }
@@ -414,25 +447,24 @@ TEST_F(WindowGame, BackOnTheHomeScreenClosesTheWindowAndSaves) {
 // over the game with the player's own row marked, and its close button shuts it. In a window of
 // the phone's shape and in one of a tablet's.
 TEST_F(WindowGame, TheLeaderboardOpensOverTheGameWithThePlayersRowMarkedAndCloses) {
-    const std::string shots = std::getenv("POLYBLOCK_WINDOW_SHOTS") ? std::getenv("POLYBLOCK_WINDOW_SHOTS") : "";
-    struct Shape {
-        const char* name;
-        const char* frame;  // the host's screen size, "" for the default
-    };
-    for (const Shape& shape : {Shape{"9x16", ""}, Shape{"3x4", R"(, "config": {"4": "768", "5": "1024"})"}}) {
+    const char* shots = std::getenv("POLYBLOCK_WINDOW_SHOTS");
+    for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         const std::string remote = R"({"free_version": true, "leaderboard": "fb"})";
         std::ofstream(host) << R"({"rewardAd": false, "remote": )" << remote
-                            << R"(, "signedIn": true, "me": "{\"id\": \"p1\", \"name\": \"Ada\"}")" << shape.frame
-                            << "}";
+                            << R"(, "signedIn": true, "me": "{\"id\": \"p1\", \"name\": \"Ada\"}")"
+                            << shape.frame << "}";
         const std::string data = freshData(std::string("board-") + shape.name);
         ASSERT_FALSE(std::filesystem::exists(data + "leaderboard.json"));
-        std::ofstream(data + "playgames.json") << R"({"leaderboards": {"全球排行": {"p2": {"name": "Bo", "best": 9000},
+        std::ofstream(data + "playgames.json")
+            << R"({"leaderboards": {"全球排行": {"p2": {"name": "Bo", "best": 9000},
           "p3": {"name": "Cy", "best": 3000}}}})";
-        const std::string log = dir + "board-" + shape.name + ".log", state = dir + "board-" + shape.name + ".json";
+        const std::string log = dir + "board-" + shape.name + ".log",
+                          state = dir + "board-" + shape.name + ".json";
         // On the real clock, as a player's: the server judges the requests' stamps by its own.
         std::vector<std::string> args = gameArgs(data, state);
-        args.erase(std::find(args.begin(), args.end(), "--clock"), std::find(args.begin(), args.end(), "--clock") + 2);
+        args.erase(std::find(args.begin(), args.end(), "--clock"),
+                   std::find(args.begin(), args.end(), "--clock") + 2);
         auto game = startWindow(args, log);
         WindowPlace w = waitForWindow(*game);
         ASSERT_NE(w.id, 0u) << readAll(log);
@@ -456,7 +488,8 @@ TEST_F(WindowGame, TheLeaderboardOpensOverTheGameWithThePlayersRowMarkedAndClose
             // a row's words leave well over a third of its width in its colour
             mine = bandsOf(w, s, {250, 196, 60}, 0.35);
             others = bandsOf(w, s, {44, 52, 84}, 0.35);
-            if (!mine.empty() && !shots.empty()) saveShot(s, shots + "/leaderboard-" + shape.name + ".png");
+            if (!mine.empty() && shots)
+                saveShot(s, std::string(shots) + "/leaderboard-" + shape.name + ".png");
         }
         ASSERT_EQ(mine.size(), 1u) << "the player's row never showed marked: " << readAll(log);
         ASSERT_EQ(others.size(), 2u) << describe(others);
@@ -470,10 +503,11 @@ TEST_F(WindowGame, TheLeaderboardOpensOverTheGameWithThePlayersRowMarkedAndClose
         const Bands close = bandsOf(w, open, {70, 130, 200}, 0.1);
         ASSERT_EQ(close.size(), 1u);
         const int closeY = (close[0].first + close[0].second) / 2;
-        ASSERT_TRUE(x->xdotool("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(closeY) +
-                               " mousedown 1 sleep 0.1 mouseup 1"));
+        ASSERT_TRUE(x->xdotool("mousemove " + std::to_string(w.x + w.width / 2) + " " +
+                               std::to_string(closeY) + " mousedown 1 sleep 0.1 mouseup 1"));
         bool closed = false;
-        for (double end = now() + 10; now() < end && !closed; sleepFor(0.2)) closed = bandsOf(w, x->grab(), {250, 196, 60}, 0.35).empty();
+        for (double end = now() + 10; now() < end && !closed; sleepFor(0.2))
+            closed = bandsOf(w, x->grab(), {250, 196, 60}, 0.35).empty();
         EXPECT_TRUE(closed) << "the card stayed";
 
         x->close(w);
@@ -490,8 +524,57 @@ TEST_F(WindowGame, TheLeaderboardOpensOverTheGameWithThePlayersRowMarkedAndClose
         // back on the pause dialog, signed in to the program's own server without a failure
         ASSERT_EQ(d["game"]["screens"]["dialogs"].Size(), 1u);
         EXPECT_STREQ(d["game"]["screens"]["dialogs"][0].GetString(), "pause");
-        EXPECT_EQ(readAll(log).find("Can not connect to leader board server"), std::string::npos) << readAll(log);
+        EXPECT_EQ(readAll(log).find("Can not connect to leader board server"), std::string::npos)
+            << readAll(log);
         EXPECT_TRUE(std::filesystem::exists(data + "leaderboard.sqlite"));
+    }
+}
+
+// A line cleared past 500 points earns the first score achievement: its banner shows at the
+// top of the window for a moment.
+TEST_F(WindowGame, AnAchievementEarnedInPlayShowsItsBanner) {
+    const char* shots = std::getenv("POLYBLOCK_WINDOW_SHOTS");
+    testsupport::PlayerSave save;
+    save.round = testsupport::SavedRound::LineToClear;
+    ASSERT_TRUE(testsupport::writePlayerSave(dir + "line/", save, dir));
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        std::ofstream(host)
+            << R"({"rewardAd": false, "signedIn": true, "me": "{\"id\": \"p1\", \"name\": \"Ada\"}")"
+            << shape.frame << "}";
+        const std::string data = dir + "achievement-" + shape.name + "/",
+                          log = dir + "achievement-" + shape.name + ".log";
+        testsupport::copySave(dir + "line/", data);
+        auto game = startWindow(gameArgs(data, dir + "achievement.json"), log);
+        WindowPlace w = waitForWindow(*game);
+        ASSERT_NE(w.id, 0u) << readAll(log);
+        const engine::Image home = headlessHome(w);
+        ASSERT_TRUE(showsOnScreen(w, home));
+        ASSERT_TRUE(tap(w, visibleWidth(w) / 2, 570));  // Play: the saved round, one bar from a line
+        ASSERT_TRUE(traySettles(w, &home));
+        ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
+
+        // The banner's gold edge, at its left end.
+        const float visibleHeight = static_cast<float>(w.height) / designScale(w);
+        const auto [edgeX, edgeY] = onScreen(
+            w, (visibleWidth(w) - std::min(visibleWidth(w) - 60, 600.0f)) / 2 + 6, visibleHeight - 40 - 56);
+        auto bannerShows = [&](const Screenshot& s) {
+            const uint8_t* p = s.at(edgeX, edgeY);
+            return std::abs(p[0] - 250) < 16 && std::abs(p[1] - 196) < 16 && std::abs(p[2] - 60) < 16;
+        };
+        bool shown = false;
+        for (double end = now() + 20; now() < end && !shown; sleepFor(0.1)) {
+            const Screenshot s = x->grab();
+            shown = bannerShows(s);
+            if (shown && shots) saveShot(s, std::string(shots) + "/achievement-" + shape.name + ".png");
+        }
+        ASSERT_TRUE(shown) << "no banner: " << readAll(log);
+        bool gone = false;
+        for (double end = now() + 10; now() < end && !gone; sleepFor(0.2)) gone = !bannerShows(x->grab());
+        EXPECT_TRUE(gone) << "the banner stayed";
+        x->close(w);
+        ASSERT_EQ(game->wait(60), 0) << readAll(log);
+        EXPECT_NE(readAll(log).find("Highscore 500 achieved"), std::string::npos) << readAll(log);
     }
 }
 
