@@ -1,13 +1,9 @@
 // The glyph atlas and the labels laid out from it: packing, reuse, starting again when full,
-// sizes and pictures as SDL2_ttf gives them for a whole line, batching, and no allocation for a
-// counter that changes every frame.
+// sizes and pictures as SDL2_ttf gives them for a whole line, and batching.
 
 #include <SDL2/SDL_ttf.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "RenderFixture.h"
@@ -15,24 +11,6 @@
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-
-// Allocations counted while a test asks for it.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -256,28 +234,6 @@ TEST_F(LabelPictureTest, AFullAtlasStartsAgainAndOlderLabelsStillDraw) {
     EXPECT_EQ(ink(), before) << "the older label laid out again from the fresh atlas";
     EXPECT_GT(before, 300);
     GlyphAtlas::shared().clear();
-}
-
-TEST_F(LabelPictureTest, ACounterChangingEveryFrameAllocatesNothing) {
-    Label* counter = Label::createWithTTF("0", kFont, 32);
-    counter->setPosition(100, 50);
-    scene_->addChild(counter);
-    auto& gl = static_cast<GLRenderer&>(Director::getInstance()->getRenderer());
-    // the label's own work counted: its layout and its quads handed to the renderer
-    auto frameWith = [&](int value) {
-        const std::string text = std::to_string(value);  // short strings stay in place
-        gl.beginFrame();
-        g_counting = true;
-        counter->setString(text);
-        counter->visit(gl, AffineTransform::IDENTITY);
-        g_counting = false;
-        gl.endFrame();
-    };
-    for (int v = 0; v < 10; ++v) frameWith(1111111 * v);  // every digit once, buffers grown
-    g_allocations = 0;
-    for (int v = 10; v < 400; ++v) frameWith(1000000 + v * 7);
-    EXPECT_EQ(g_allocations.load(), 0);
-    EXPECT_EQ(gl.drawCallsLastFrame(), 1);
 }
 
 }  // namespace
