@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "puzzle/BoardModel.h"
 #include "puzzle/GenerationPolicy.h"
+#include "puzzle/MainScene.h"
 #include "puzzle/Round.h"
 #include "puzzle/ScoreRules.h"
 #include "screens/LayerBase.h"
@@ -28,7 +29,7 @@ enum class KeyCode : int;
 class ObjJewel;
 class ObjMode;
 
-class LayerMain : public LayerBase {
+class LayerMain : public LayerBase, public MainScene {
 public:
     static engine::Scene* createScene();
     static LayerMain* create();
@@ -98,18 +99,23 @@ public:
     void resetGame();
     void updateBackgroundByScore();
 
-    // ---- the round, and what features ask of the scene ----
-    // The round, with the values others own brought in (the tutorial step, the day's counters).
-    puzzle::Round& round();
-    // Empties the tray (its pictures too).
-    void emptyTray();
-    // Puts a piece into a slot and shows it there.
-    void putTrayPiece(int slot, const puzzle::Piece& piece);
-    // Shows the round's board on every cell as it stands, without animation.
-    void showBoard();
-    // Asks the host for a rewarded video; `answer` runs with its outcome only while this layer is
-    // still the running main layer (a late answer after the scene is gone changes nothing).
-    void requestVideo(const std::string& tag, std::function<void(LayerMain&, bool watched)> answer);
+    // ---- what the features may do (MainScene) ----
+    puzzle::Round& round() override;
+    bool roundOver() const override { return isGameOver; }
+    void showBoard() override;
+    void showCellNow(int row, int col) override;
+    void emptyTray() override;
+    void putTrayPiece(int slot, const puzzle::Piece& piece) override;
+    void dealTray() override { produceMode(); }
+    bool testGameOver() override { return checkGameOver(); }
+    void endRound() override;
+    engine::Node* view() override { return this; }
+    engine::Node* layoutNode(const std::string& name) const override { return findLayoutNode(name); }
+    engine::Node* spinButtonNode() const override { return spinButton; }
+    const std::array<int, 4>& boardPanel() const override { return boardRect; }
+    int teachStep() const override { return teachSubStep; }
+    void setTeachStep(int subStep) override { teachSubStep = subStep; }
+    void requestVideo(const std::string& tag, std::function<void(MainScene&, bool watched)> answer) override;
 
     // ---- what other features and tests read ----
     ObjJewel* cellAt(int row, int col) const { return board[row][col]; }
@@ -118,38 +124,19 @@ public:
     puzzle::BoardIds boardIds() const;
     const std::array<int, 4>& getBoardRect() const { return boardRect; }
 
-    engine::Node* layoutRoot = nullptr;
-    std::vector<std::vector<ObjJewel*>> board;
-    int selectedSlot = 0;
-    engine::Vec2 touchStart;
-    engine::Vec2 dragStart;
-    bool trayBusy = false;
-    bool spinDragStarted = false;
-    int placeRow = 0;
-    int placeCol = 0;
+    std::vector<std::vector<ObjJewel*>> board;  // the cells' views, [row][col]
+    bool trayBusy = false;                       // a piece is held or the tray is flying in
     // Views of the round's state.
     bool& isClearing;
     bool& isGameOver;
     bool& reviveAvailable;
     puzzle::ScoreDisplay displayScore;
-    engine::Node* scoreLabel = nullptr;  // text atlas labels
-    engine::Node* bestLabel = nullptr;
-    std::array<int, 4> boardRect{};
-    bool restorePending = true;
+    bool restorePending = true;  // the saved tray comes back with the first deal
     std::vector<engine::Node*> greyOverlays;
     int backgroundLevel = 0;
     int teachSubStep = 0;
-
-    // Looked up by the props; diamonds fly to the spin button.
-    engine::Node* spinButton = nullptr;
-    engine::Node* spinDefault = nullptr;
-
-    // The open revive dialog and its countdown ring.
+    engine::Node* spinButton = nullptr;  // diamonds fly to it
     engine::Node* reviveDialog = nullptr;
-    engine::Node* countdownRing = nullptr;
-    float countdownPercent = 0;
-    int countdownEffectId = -1;
-    bool countdownEnded = false;
 
 private:
     void installRoundInputs();
@@ -175,6 +162,23 @@ private:
     std::vector<puzzle::CellOffset> clearingCells_;  // the waiting lines' cells, in clearing order
     int shownLines_ = 0;                             // lines of the last clear, for its sound
     int placedAngle_ = 0;                            // the angle of the piece being placed
+
+    engine::Node* layoutRoot = nullptr;
+    int selectedSlot = 0;
+    engine::Vec2 touchStart;
+    engine::Vec2 dragStart;
+    bool spinDragStarted = false;
+    int placeRow = 0;
+    int placeCol = 0;
+    engine::Node* scoreLabel = nullptr;  // text atlas labels
+    engine::Node* bestLabel = nullptr;
+    std::array<int, 4> boardRect{};
+    engine::Node* spinDefault = nullptr;
+    // The revive dialog's countdown ring.
+    engine::Node* countdownRing = nullptr;
+    float countdownPercent = 0;
+    int countdownEffectId = -1;
+    bool countdownEnded = false;
 
     engine::Node* boardPanel_ = nullptr;
     engine::Action* backgroundTimeline_ = nullptr;

@@ -113,9 +113,10 @@ void LayerMain::emptyTray() {
 
 void LayerMain::showBoard() {
     for (int r = 0; r < uiData::engineRow; ++r)
-        for (int c = 0; c < uiData::engineCol; ++c)
-            board[r][c]->setIdImmediate(round_.data().at(r, c), false);
+        for (int c = 0; c < uiData::engineCol; ++c) showCellNow(r, c);
 }
+
+void LayerMain::showCellNow(int row, int col) { board[row][col]->setIdImmediate(round_.data().at(row, col), false); }
 
 MoveResult LayerMain::tryMove(int shape) {
     return puzzle::tryMove(states, round().placements(), shape);

@@ -168,7 +168,8 @@ void LayerMain::onReviveButton() {
     if (countdownSkeleton_) services::pauseSkeleton(countdownSkeleton_);
     services::stopEffect(countdownEffectId);
     services::track("revived_click");
-    requestVideo("freevideo", [](LayerMain& layer, bool watched) {
+    requestVideo("freevideo", [](MainScene& scene, bool watched) {
+        auto& layer = static_cast<LayerMain&>(scene);
         layer.unschedule(kCountdownKey);
         layer.closeReviveDialog();
         if (watched) {
@@ -180,7 +181,12 @@ void LayerMain::onReviveButton() {
     });
 }
 
-void LayerMain::requestVideo(const std::string& tag, std::function<void(LayerMain&, bool)> answer) {
+void LayerMain::endRound() {
+    isGameOver = true;
+    setOverGray();
+}
+
+void LayerMain::requestVideo(const std::string& tag, std::function<void(MainScene&, bool)> answer) {
     RefPtr<LayerMain> keep(this);
     services::showRewardAd(tag, [keep, answer = std::move(answer)](bool watched) {
         if (keep.get() != LayerMain::current()) return;

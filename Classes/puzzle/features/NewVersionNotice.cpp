@@ -44,7 +44,7 @@ bool newVersionNoticeWanted(int teachIndex, bool shownForBuild, int publishedVer
     return teachIndex == 4 && !shownForBuild && publishedVersion > installedVersion;
 }
 
-void scheduleNewVersionNotice(LayerMain*) {
+void scheduleNewVersionNotice(MainScene*) {
     if (uiData::teachIndex != 4) return;
     if (Settings::getBool(HostConfig::keyPrefix(), false)) return;
     const int published = HostBridge::getRemoteConfigInt("versionCode");

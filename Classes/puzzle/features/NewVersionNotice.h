@@ -4,7 +4,7 @@
 
 #include <string>
 
-class LayerMain;
+class MainScene;
 
 namespace features {
 
@@ -13,7 +13,7 @@ int leadingNumber(const std::string& text);
 bool newVersionNoticeWanted(int teachIndex, bool shownForBuild, int publishedVersion, int installedVersion);
 
 // Scene start: queues the popup step when its conditions hold.
-void scheduleNewVersionNotice(LayerMain* layer);
+void scheduleNewVersionNotice(MainScene* layer);
 // The popup step itself (shows over the running main scene).
 void showNewVersionNotice();
 

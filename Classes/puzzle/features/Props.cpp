@@ -8,7 +8,7 @@
 #include "engine/Director.h"
 #include "engine/RefPtr.h"
 #include "engine/ui/Widget.h"
-#include "puzzle/LayerMain.h"
+#include "puzzle/MainScene.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
@@ -38,13 +38,13 @@ Vec2 worldAnchor(Node* node) {
     return node->convertToWorldSpace(node->getAnchorPointInPoints());
 }
 
-Node* turnMarker(LayerMain* layer, int slot) {
-    Node* markers = layer->findLayoutNode("Image_3");
+Node* turnMarker(MainScene* layer, int slot) {
+    Node* markers = layer->layoutNode("Image_3");
     Node* n = markers ? markers->getChildByName(kMarkerSlots[slot]) : nullptr;
     return n ? n->getChildByName("item") : nullptr;
 }
 
-void showLook(LayerMain* layer, const char* prefix, int count) {
+void showLook(MainScene* layer, const char* prefix, int count) {
     const std::string p(prefix);
     const PropButtonLook look = propButtonLook(count);
     if (Node* badge = propNode(layer, (p + "_Props_bg").c_str())) {
@@ -66,7 +66,7 @@ std::array<bool, 3> presentPieces() {
 }
 
 // The video sprite flies from above the board's middle to a button, then `arrived` runs.
-void flyPropSprite(LayerMain* layer, const char* image, Node* target, std::function<void()> arrived) {
+void flyPropSprite(MainScene* layer, const char* image, Node* target, std::function<void()> arrived) {
     Node* sprite = services::makeImageSprite(image);
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
@@ -74,7 +74,7 @@ void flyPropSprite(LayerMain* layer, const char* image, Node* target, std::funct
     const float ry = static_cast<float>(std::rand()) / (static_cast<float>(RAND_MAX) + 1.0f);
     sprite->setPosition(Vec2(origin.x + visible.width / 2 + (rx - 0.5f) * 100,
                              origin.y + visible.height / 2 + 420 + (ry - 0.5f) * 100));
-    layer->addChild(sprite, kFlyingPropZ);
+    layer->view()->addChild(sprite, kFlyingPropZ);
     const Vec2 to = target ? worldAnchor(target) : sprite->getPosition();
     sprite->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(1.0f, to)),
                                        CallFunc::create(std::move(arrived)), RemoveSelf::create()));
@@ -91,19 +91,19 @@ bool hostHasVideo() { return services::hasRewardAd(kVideoTag); }
 
 // A video's answer may come after the scene is gone: it then changes nothing.
 template <typename Fn>
-void requestVideo(LayerMain* layer, Fn watched) {
-    layer->requestVideo(kVideoTag, [watched](LayerMain& l, bool ok) {
+void requestVideo(MainScene* layer, Fn watched) {
+    layer->requestVideo(kVideoTag, [watched](MainScene& l, bool ok) {
         if (ok) watched(&l);
     });
 }
 
 }  // namespace
 
-Node* propNode(LayerMain* layer, const char* name) {
-    return layer ? layer->findLayoutNode(name) : nullptr;
+Node* propNode(MainScene* layer, const char* name) {
+    return layer ? layer->layoutNode(name) : nullptr;
 }
 
-void updatePropButtons(LayerMain* layer) {
+void updatePropButtons(MainScene* layer) {
     if (!layer) return;
     showLook(layer, "Spin", spinCount);
     showLook(layer, "Refresh", refreshCount);
@@ -121,7 +121,7 @@ void updatePropButtons(LayerMain* layer) {
     }
 }
 
-void convertItemProgress(LayerMain* layer) {
+void convertItemProgress(MainScene* layer) {
     while (itemProgress >= 1) {
         itemProgress -= 1;
         spinCount += 1;
@@ -131,16 +131,16 @@ void convertItemProgress(LayerMain* layer) {
     storeCounters();
 }
 
-void setUpPropButtons(LayerMain* layer) {
+void setUpPropButtons(MainScene* layer) {
     for (int i = 0; i < 3; ++i)
         if (Node* m = turnMarker(layer, i)) m->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
-    if (itemProgress > 0 && layer->spinButton) {
+    if (itemProgress > 0 && layer->spinButtonNode()) {
         const int whole = static_cast<int>(itemProgress);
         itemProgress = static_cast<float>(whole);
         diamondCollectedCount += whole;
         convertItemProgress(layer);
     }
-    if (auto* spin = dynamic_cast<ui::Widget*>(layer->spinButton)) {
+    if (auto* spin = dynamic_cast<ui::Widget*>(layer->spinButtonNode())) {
         spin->addClickEventListener([layer](Ref*) { onSpinClick(layer); });
     }
     if (auto* refresh = dynamic_cast<ui::Widget*>(propNode(layer, "Refresh"))) {
@@ -149,11 +149,11 @@ void setUpPropButtons(LayerMain* layer) {
     updatePropButtons(layer);
 }
 
-void afterRoundReset(LayerMain* layer) {
-    if (layer->spinButton) convertItemProgress(layer);
+void afterRoundReset(MainScene* layer) {
+    if (layer->spinButtonNode()) convertItemProgress(layer);
 }
 
-void autoSpinModeCheck(LayerMain* layer) {
+void autoSpinModeCheck(MainScene* layer) {
     std::array<bool, 3> bright{};
     for (int i = 0; i < 3; ++i) bright[i] = tray[i] && tray[i]->isBright;
     if (!autoSpinWanted(spinCount, uiData::teachIndex, presentPieces(), bright)) return;
@@ -162,25 +162,25 @@ void autoSpinModeCheck(LayerMain* layer) {
     updatePropButtons(layer);
 }
 
-void onSpinClick(LayerMain* layer) {
+void onSpinClick(MainScene* layer) {
     services::playEffect("sound/click.mp3");
-    const PropPress press = propPress(layer->isGameOver, spinCount, uiData::teachIndex, hostHasVideo);
+    const PropPress press = propPress(layer->roundOver(), spinCount, uiData::teachIndex, hostHasVideo);
     switch (press) {
         case PropPress::Use: {
             if (!spinPressAllowedByTutorial(layer)) return;
             services::trackEvent("rot_item_clicked", "rot_item_clicked", "rot_item_clicked", 1);
             spinMode = !spinMode;
-            if (Node* icon = layer->spinDefault) {
+            if (Node* icon = layer->layoutNode("Spin_default")) {
                 icon->stopAllActions();
                 if (spinMode) icon->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
             }
             updatePropButtons(layer);
-            if (!spinMode) layer->checkGameOver();
+            if (!spinMode) layer->testGameOver();
             return;
         }
         case PropPress::AskVideo:
             services::track("video_shown_to_tips");
-            requestVideo(layer, [](LayerMain* l) { onSpinVideoWatched(l); });
+            requestVideo(layer, [](MainScene* l) { onSpinVideoWatched(l); });
             return;
         case PropPress::NoVideo:
             HostBridge::toast(kNoVideoToast);
@@ -191,10 +191,10 @@ void onSpinClick(LayerMain* layer) {
     }
 }
 
-void onSpinVideoWatched(LayerMain* layer) {
-    flyPropSprite(layer, "enginegame/jewel/Spin_default.png", layer->spinButton, [layer] {
+void onSpinVideoWatched(MainScene* layer) {
+    flyPropSprite(layer, "enginegame/jewel/Spin_default.png", layer->spinButtonNode(), [layer] {
         QuestMaster::shared()->collect(1);
-        if (layer->spinButton) {
+        if (layer->spinButtonNode()) {
             itemProgress += 1;
             diamondCollectedCount += 1;
             convertItemProgress(layer);
@@ -204,8 +204,8 @@ void onSpinVideoWatched(LayerMain* layer) {
     });
 }
 
-void onRefreshClick(LayerMain* layer) {
-    if (layer->isGameOver) return;
+void onRefreshClick(MainScene* layer) {
+    if (layer->roundOver()) return;
     services::playEffect("sound/click.mp3");
     const PropPress press = propPress(false, refreshCount, uiData::teachIndex, hostHasVideo);
     switch (press) {
@@ -213,10 +213,9 @@ void onRefreshClick(LayerMain* layer) {
             services::trackEvent("rot_item_clicked", "rot_item_clicked", "rot_item_clicked", 1);
             services::track("refresh_consumed");
             layer->emptyTray();
-            layer->produceMode();
-            if (layer->checkGameOver()) {
-                layer->isGameOver = true;
-                layer->setOverGray();
+            layer->dealTray();
+            if (layer->testGameOver()) {
+                layer->endRound();
             } else {
                 autoSpinModeCheck(layer);
             }
@@ -225,7 +224,7 @@ void onRefreshClick(LayerMain* layer) {
             return;
         case PropPress::AskVideo:
             services::track("video_shown_to_refresh");
-            requestVideo(layer, [](LayerMain* l) { onRefreshVideoWatched(l); });
+            requestVideo(layer, [](MainScene* l) { onRefreshVideoWatched(l); });
             return;
         case PropPress::NoVideo:
             HostBridge::toast(kNoVideoToast);
@@ -236,7 +235,7 @@ void onRefreshClick(LayerMain* layer) {
     }
 }
 
-void onRefreshVideoWatched(LayerMain* layer) {
+void onRefreshVideoWatched(MainScene* layer) {
     refreshCount += 1;
     Settings::setInt(SettingsKeys::kCollectedRefreshCount, refreshCount);
     services::track("refresh_received");
@@ -247,30 +246,30 @@ void onRefreshVideoWatched(LayerMain* layer) {
     });
 }
 
-void giveSpinProp(LayerMain* layer) {
+void giveSpinProp(MainScene* layer) {
     itemProgress += 1;
     diamondCollectedCount += 1;
     convertItemProgress(layer);
 }
 
-void createDiamond(LayerMain* layer, Vec2 from, int cellId) {
-    Node* spin = layer ? layer->spinButton : nullptr;
+void createDiamond(MainScene* layer, Vec2 from, int cellId) {
+    Node* spin = layer ? layer->spinButtonNode() : nullptr;
     if (!spin) return;
     const CellPicture pic = createCellPicture();
     ObjJewel::showLook(pic.timeline, cellId + 6);
     pic.node->setPosition(from);
     pic.node->setName("flying_diamond");
-    layer->addChild(pic.node, kDiamondZ);
+    layer->view()->addChild(pic.node, kDiamondZ);
     pic.node->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(1.0f, worldAnchor(spin))),
                                          CallFunc::create([layer] { collectDiamonds(layer); }),
                                          RemoveSelf::create()));
     pendingDiamonds += 1;
 }
 
-void collectDiamonds(LayerMain* layer) {
+void collectDiamonds(MainScene* layer) {
     if (pendingDiamonds <= 0) return;
     QuestMaster::shared()->collect(1);
-    if (layer->spinButton) {
+    if (layer->spinButtonNode()) {
         itemProgress += static_cast<float>(pendingDiamonds);
         diamondCollectedCount += pendingDiamonds;
         convertItemProgress(layer);

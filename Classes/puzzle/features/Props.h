@@ -7,31 +7,31 @@
 namespace engine {
 class Node;
 }
-class LayerMain;
+class MainScene;
 
 namespace features {
 
 // Scene start: the turn markers, leftover progress, the buttons wired.
-void setUpPropButtons(LayerMain* layer);
-void updatePropButtons(LayerMain* layer);
-void convertItemProgress(LayerMain* layer);
-void autoSpinModeCheck(LayerMain* layer);
+void setUpPropButtons(MainScene* layer);
+void updatePropButtons(MainScene* layer);
+void convertItemProgress(MainScene* layer);
+void autoSpinModeCheck(MainScene* layer);
 // After a round reset: leftover progress re-evaluated and the counters stored.
-void afterRoundReset(LayerMain* layer);
+void afterRoundReset(MainScene* layer);
 
-void onSpinClick(LayerMain* layer);
-void onRefreshClick(LayerMain* layer);
-void onSpinVideoWatched(LayerMain* layer);
-void onRefreshVideoWatched(LayerMain* layer);
+void onSpinClick(MainScene* layer);
+void onRefreshClick(MainScene* layer);
+void onSpinVideoWatched(MainScene* layer);
+void onRefreshVideoWatched(MainScene* layer);
 
 // One spin prop given by the tutorial (counted as one diamond).
-void giveSpinProp(LayerMain* layer);
+void giveSpinProp(MainScene* layer);
 
 // Diamonds.
-void createDiamond(LayerMain* layer, engine::Vec2 from, int cellId);
-void collectDiamonds(LayerMain* layer);
+void createDiamond(MainScene* layer, engine::Vec2 from, int cellId);
+void collectDiamonds(MainScene* layer);
 
 // Where a node sits in scene coordinates (its anchor point).
-engine::Node* propNode(LayerMain* layer, const char* name);
+engine::Node* propNode(MainScene* layer, const char* name);
 
 }  // namespace features

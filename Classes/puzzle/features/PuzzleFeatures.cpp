@@ -31,31 +31,31 @@ std::optional<puzzle::Piece> questReward(int shape) {
 
 }  // namespace
 
-void PuzzleFeatures::setUpPropButtons(LayerMain* layer) { features::setUpPropButtons(layer); }
-void PuzzleFeatures::updatePropButtons(LayerMain* layer) { features::updatePropButtons(layer); }
-void PuzzleFeatures::autoSpinModeCheck(LayerMain* layer) { features::autoSpinModeCheck(layer); }
-void PuzzleFeatures::afterRoundReset(LayerMain* layer) { features::afterRoundReset(layer); }
-void PuzzleFeatures::createDiamond(LayerMain* layer, engine::Vec2 from, int cellId) {
+void PuzzleFeatures::setUpPropButtons(MainScene* layer) { features::setUpPropButtons(layer); }
+void PuzzleFeatures::updatePropButtons(MainScene* layer) { features::updatePropButtons(layer); }
+void PuzzleFeatures::autoSpinModeCheck(MainScene* layer) { features::autoSpinModeCheck(layer); }
+void PuzzleFeatures::afterRoundReset(MainScene* layer) { features::afterRoundReset(layer); }
+void PuzzleFeatures::createDiamond(MainScene* layer, engine::Vec2 from, int cellId) {
     features::createDiamond(layer, from, cellId);
 }
 
-bool PuzzleFeatures::createTeachObjects(LayerMain* layer) {
+bool PuzzleFeatures::createTeachObjects(MainScene* layer) {
     features::createTeachObjects(layer);
     return true;
 }
-void PuzzleFeatures::loadTeachBoard(LayerMain* layer, int step) { features::loadTeachBoard(layer, step); }
-void PuzzleFeatures::onTeachSceneStart(LayerMain* layer) { features::onTeachSceneStart(layer); }
-void PuzzleFeatures::onTeachStepPlaced(LayerMain* layer, int step) { features::onTeachStepPlaced(layer, step); }
-void PuzzleFeatures::afterClearTeachTransitions(LayerMain* layer) { features::afterClearTeachTransitions(layer); }
-void PuzzleFeatures::addTeach2(LayerMain* layer) { features::addTeach2(layer); }
-void PuzzleFeatures::updateTeachMask(LayerMain* layer, int subStep) { features::updateTeachMask(layer, subStep); }
+void PuzzleFeatures::loadTeachBoard(MainScene* layer, int step) { features::loadTeachBoard(layer, step); }
+void PuzzleFeatures::onTeachSceneStart(MainScene* layer) { features::onTeachSceneStart(layer); }
+void PuzzleFeatures::onTeachStepPlaced(MainScene* layer, int step) { features::onTeachStepPlaced(layer, step); }
+void PuzzleFeatures::afterClearTeachTransitions(MainScene* layer) { features::afterClearTeachTransitions(layer); }
+void PuzzleFeatures::addTeach2(MainScene* layer) { features::addTeach2(layer); }
+void PuzzleFeatures::updateTeachMask(MainScene* layer, int subStep) { features::updateTeachMask(layer, subStep); }
 
 std::optional<puzzle::Piece> PuzzleFeatures::rewardPiece(int shape) { return questReward(shape); }
 
-bool PuzzleFeatures::videoModeGate(LayerMain*) { return videoModeHoldsDeal(); }
-void PuzzleFeatures::applyVideoMode(LayerMain* layer) { ::applyVideoMode(layer); }
-void PuzzleFeatures::roundEnded(LayerMain*) { endVideoMode(); }
+bool PuzzleFeatures::videoModeGate(MainScene*) { return videoModeHoldsDeal(); }
+void PuzzleFeatures::applyVideoMode(MainScene* layer) { ::applyVideoMode(layer); }
+void PuzzleFeatures::roundEnded(MainScene*) { endVideoMode(); }
 
-void PuzzleFeatures::scheduleNewVersionNotice(LayerMain* layer) { features::scheduleNewVersionNotice(layer); }
+void PuzzleFeatures::scheduleNewVersionNotice(MainScene* layer) { features::scheduleNewVersionNotice(layer); }
 
 }  // namespace features

@@ -9,27 +9,27 @@ namespace features {
 
 class PuzzleFeatures : public MainFeatures {
 public:
-    void setUpPropButtons(LayerMain* layer) override;
-    void updatePropButtons(LayerMain* layer) override;
-    void autoSpinModeCheck(LayerMain* layer) override;
-    void afterRoundReset(LayerMain* layer) override;
-    void createDiamond(LayerMain* layer, engine::Vec2 from, int cellId) override;
+    void setUpPropButtons(MainScene* layer) override;
+    void updatePropButtons(MainScene* layer) override;
+    void autoSpinModeCheck(MainScene* layer) override;
+    void afterRoundReset(MainScene* layer) override;
+    void createDiamond(MainScene* layer, engine::Vec2 from, int cellId) override;
 
-    bool createTeachObjects(LayerMain* layer) override;
-    void loadTeachBoard(LayerMain* layer, int step) override;
-    void onTeachSceneStart(LayerMain* layer) override;
-    void onTeachStepPlaced(LayerMain* layer, int step) override;
-    void afterClearTeachTransitions(LayerMain* layer) override;
-    void addTeach2(LayerMain* layer) override;
-    void updateTeachMask(LayerMain* layer, int subStep) override;
+    bool createTeachObjects(MainScene* layer) override;
+    void loadTeachBoard(MainScene* layer, int step) override;
+    void onTeachSceneStart(MainScene* layer) override;
+    void onTeachStepPlaced(MainScene* layer, int step) override;
+    void afterClearTeachTransitions(MainScene* layer) override;
+    void addTeach2(MainScene* layer) override;
+    void updateTeachMask(MainScene* layer, int subStep) override;
 
     std::optional<puzzle::Piece> rewardPiece(int shape) override;
 
-    bool videoModeGate(LayerMain* layer) override;
-    void applyVideoMode(LayerMain* layer) override;
-    void roundEnded(LayerMain* layer) override;
+    bool videoModeGate(MainScene* layer) override;
+    void applyVideoMode(MainScene* layer) override;
+    void roundEnded(MainScene* layer) override;
 
-    void scheduleNewVersionNotice(LayerMain* layer) override;
+    void scheduleNewVersionNotice(MainScene* layer) override;
 };
 
 }  // namespace features

@@ -15,7 +15,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutTimeline.h"
 #include "engine/ui/Widget.h"
-#include "puzzle/LayerMain.h"
+#include "puzzle/MainScene.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
@@ -66,23 +66,23 @@ Vec2 worldAnchor(Node* node) {
 }
 
 // The board panel's rectangle in scene coordinates (whatever its anchor).
-Rect boardPanelRect(LayerMain* layer) {
-    if (Node* panel = layer->findLayoutNode("Sprite_map_title")) {
+Rect boardPanelRect(MainScene* layer) {
+    if (Node* panel = layer->layoutNode("Sprite_map_title")) {
         const Vec2 lo = panel->convertToWorldSpace(Vec2(0, 0));
         const Size s = panel->getContentSize();
         const Vec2 hi = panel->convertToWorldSpace(Vec2(s.width, s.height));
         return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     }
-    const auto& r = layer->getBoardRect();
+    const auto& r = layer->boardPanel();
     return Rect(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]),
                 static_cast<float>(r[3]));
 }
 
-void adopt(LayerMain* layer, Node* node, int z) {
+void adopt(MainScene* layer, Node* node, int z) {
     if (!node) return;
-    if (node->getParent() == layer) return;
+    if (node->getParent() == layer->view()) return;
     if (node->getParent()) node->removeFromParent();
-    layer->addChild(node, z);
+    layer->view()->addChild(node, z);
 }
 
 void leave(Node* node) {
@@ -96,8 +96,8 @@ void makeBox(const char* image) {
     gBox->setPosition(Vec2(-2000, -2000));
 }
 
-Node* stepLayer(LayerMain* layer, int tag) {
-    return layer->getChildByTag(tag);
+Node* stepLayer(MainScene* layer, int tag) {
+    return layer->view()->getChildByTag(tag);
 }
 
 Node* skipButton(Node* stepLayer) {
@@ -114,7 +114,7 @@ void showInstruction(Node* stepLayer, int step) {
     if (Node* text = box->getChildByName("text_teach_spin")) text->setVisible(step == 1);
 }
 
-void addStepLayer(LayerMain* layer, int z, int tag, int step, void (*skip)(LayerMain*)) {
+void addStepLayer(MainScene* layer, int z, int tag, int step, void (*skip)(MainScene*)) {
     Node* node = services::loadLayout("Layer_Teach1.csb");
     if (!node) node = Node::create();
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -130,7 +130,7 @@ void addStepLayer(LayerMain* layer, int z, int tag, int step, void (*skip)(Layer
             services::playEffect("sound/click.mp3");
             skip(layer);
         });
-    layer->addChild(node, z, tag);
+    layer->view()->addChild(node, z, tag);
 }
 
 // The hand moves from `from` to `to`, fades, and starts again, for ever.
@@ -147,7 +147,7 @@ void loopHand(const Vec2& from, const Vec2& to) {
                          }))));
 }
 
-void showTapHint(LayerMain* layer, const Vec2& at) {
+void showTapHint(MainScene* layer, const Vec2& at) {
     if (!gTapHint) {
         Node* hint = services::loadLayout("Node_Click.csb");
         if (!hint) hint = Node::create();
@@ -168,17 +168,18 @@ void hideGuide() {
     if (gHand) gHand->setVisible(false);
 }
 
-void setCells(LayerMain* layer, int step) {
+void setCells(MainScene* layer, int step) {
+    puzzle::RoundData& d = layer->round().data();
     for (int r = 0; r < uiData::engineRow; ++r)
         for (int c = 0; c < uiData::engineCol; ++c) {
-            ObjJewel* cell = layer->cellAt(r, c);
-            cell->setIdImmediate(teachBoardCell(step, r, c), false);
-            cell->isDiamond = false;
+            d.ids[r * puzzle::kGridStride + c] = teachBoardCell(step, r, c);
+            d.diamond[r * puzzle::kGridStride + c] = false;
         }
+    layer->showBoard();
 }
 
 // The guided drop or skip of step 1 finishes the guide.
-void finishStep1Guide(LayerMain* layer) {
+void finishStep1Guide(MainScene* layer) {
     services::track("guide_place_2");
     hideGuide();
     if (Node* button = skipButton(stepLayer(layer, kStep1Tag))) button->setVisible(false);
@@ -194,7 +195,7 @@ void finishStep1Guide(LayerMain* layer) {
     }
 }
 
-void finishStep0Guide(LayerMain* layer) {
+void finishStep0Guide(MainScene* layer) {
     services::track("guide_place_1");
     hideGuide();
     if (Node* button = skipButton(stepLayer(layer, kStep0Tag))) button->setVisible(false);
@@ -217,17 +218,17 @@ void resetTeachObjects() {
     gTapHint = nullptr;
 }
 
-void createTeachObjects(LayerMain*) {
+void createTeachObjects(MainScene*) {
     if (uiData::teachIndex <= 1)
         makeBox(uiData::teachIndex == 0 ? "enginegame/jewel/teach_box1.png"
                                         : "enginegame/jewel/teach_box2.png");
 }
 
-void loadTeachBoard(LayerMain* layer, int step) {
+void loadTeachBoard(MainScene* layer, int step) {
     setCells(layer, step);
 }
 
-void onTeachSceneStart(LayerMain* layer) {
+void onTeachSceneStart(MainScene* layer) {
     if (uiData::teachIndex == 0) {
         services::track("guide_start");
         addStepLayer(layer, kStep0LayerZ, kStep0Tag, 0, menuJump1Callback);
@@ -260,14 +261,14 @@ void addDarkness(Node* mask, const Rect& hole) {
     }
 }
 
-void createTeachMask(LayerMain* layer) {
+void createTeachMask(MainScene* layer) {
     leave(gMask.get());
     gStencil = DrawNode::create();
     auto* mask = ClippingNode::create(gStencil.get());
     mask->setInverted(true);
     mask->setName("teach_mask");
     gMask = mask;
-    layer->addChild(mask, kMaskZ);
+    layer->view()->addChild(mask, kMaskZ);
     if (!gHand) {
         gHand = services::makeImageSprite("enginegame/common/huangshouzhi7.png");
         gHand->setName("hand");
@@ -278,12 +279,12 @@ void createTeachMask(LayerMain* layer) {
     if (!gBox)
         makeBox(uiData::teachIndex == 0 ? "enginegame/jewel/teach_box1.png"
                                         : "enginegame/jewel/teach_box2.png");
-    if (!gBox->getParent()) layer->addChild(gBox.get(), kBoxZ);
+    if (!gBox->getParent()) layer->view()->addChild(gBox.get(), kBoxZ);
 }
 
-void updateTeachMask(LayerMain* layer, int subStep) {
+void updateTeachMask(MainScene* layer, int subStep) {
     if (uiData::teachIndex > 1) return;
-    layer->teachSubStep = subStep;
+    layer->setTeachStep(subStep);
     createTeachMask(layer);
     const int step = uiData::teachIndex;
     const TeachGuide g = teachGuide(step, subStep);
@@ -298,8 +299,8 @@ void updateTeachMask(LayerMain* layer, int subStep) {
     }
     addDarkness(gMask.get(), hole);
     if (g.slotHole) stencil->drawSolidCircle(slot, kHoleRadius, kPi / 2, 32, 1, 1, solid);
-    if (g.spinHole && layer->spinButton)
-        stencil->drawSolidCircle(worldAnchor(layer->spinButton), kHoleRadius, kPi / 2, 32, 1, 1, solid);
+    if (g.spinHole && layer->spinButtonNode())
+        stencil->drawSolidCircle(worldAnchor(layer->spinButtonNode()), kHoleRadius, kPi / 2, 32, 1, 1, solid);
 
     const Vec2 box = boardPoint(teachBoxPoint(step));
     if (g.box) gBox->setPosition(box);
@@ -311,7 +312,7 @@ void updateTeachMask(LayerMain* layer, int subStep) {
     }
     if (g.pieceZ >= 0 && piece) piece->setLocalZOrder(g.pieceZ);
     if (g.dimPiece && piece) piece->setJewelsBright(false);
-    if (g.tapAtSpin && layer->spinButton) showTapHint(layer, worldAnchor(layer->spinButton));
+    if (g.tapAtSpin && layer->spinButtonNode()) showTapHint(layer, worldAnchor(layer->spinButtonNode()));
     if (g.tapAtSlot) {
         gHand->setVisible(false);
         showTapHint(layer, slot);
@@ -325,19 +326,19 @@ void updateTeachMask(LayerMain* layer, int subStep) {
     }
 }
 
-bool spinPressAllowedByTutorial(LayerMain* layer) {
+bool spinPressAllowedByTutorial(MainScene* layer) {
     if (uiData::teachIndex != 1) return true;
-    if (layer->teachSubStep != 0) return false;
+    if (layer->teachStep() != 0) return false;
     updateTeachMask(layer, 1);
     return true;
 }
 
-void onTeachStepPlaced(LayerMain* layer, int step) {
+void onTeachStepPlaced(MainScene* layer, int step) {
     if (step == 0 && uiData::teachIndex == 0) finishStep0Guide(layer);
     if (step == 1 && uiData::teachIndex == 1) finishStep1Guide(layer);
 }
 
-void menuJump1Callback(LayerMain* layer) {
+void menuJump1Callback(MainScene* layer) {
     if (uiData::teachIndex != 0) return;
     finishStep0Guide(layer);
     layer->emptyTray();
@@ -345,35 +346,36 @@ void menuJump1Callback(LayerMain* layer) {
     uiData::isEnterNext1 = true;
 }
 
-void showLayerProcess(LayerMain* layer) {
+void showLayerProcess(MainScene* layer) {
     leave(gBox.get());
-    layer->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
+    layer->view()->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
                                           services::track("guide_continue_1");
                                           uiData::isEnterNext1 = true;
                                       })));
 }
 
-void addTeach2(LayerMain* layer) {
-    layer->removeChildByTag(kStep0Tag);
+void addTeach2(MainScene* layer) {
+    layer->view()->removeChildByTag(kStep0Tag);
     // Step 0's praise would otherwise play on over the new board.
-    if (Scene* scene = layer->getScene())
+    if (Scene* scene = layer->view()->getScene())
         if (Node* praise = scene->getChildByName("praise")) praise->removeFromParent();
     setCells(layer, 1);
-    layer->produceMode();
+    layer->dealTray();
     updateTeachMask(layer, 0);
     addStepLayer(layer, kStep1LayerZ, kStep1Tag, 1, menuJump2Callback);
-    if (spinCount == 0 && layer->spinButton) giveSpinProp(layer);
+    if (spinCount == 0 && layer->spinButtonNode()) giveSpinProp(layer);
 }
 
-void addGameMap(LayerMain* layer, bool full) {
-    for (int tag : {kStep0Tag, kStep1Tag, kSpareTag}) layer->removeChildByTag(tag);
+void addGameMap(MainScene* layer, bool full) {
+    for (int tag : {kStep0Tag, kStep1Tag, kSpareTag}) layer->view()->removeChildByTag(tag);
+    puzzle::RoundData& d = layer->round().data();
     for (int r = 0; r < uiData::engineRow; ++r)
         for (int c = 0; c < uiData::engineCol; ++c) {
-            ObjJewel* cell = layer->cellAt(r, c);
-            if (full || cell->cellId == kTeachFiller) {
-                cell->setIdImmediate(0, false);
-                cell->isDiamond = false;
-            }
+            const int k = r * puzzle::kGridStride + c;
+            if (!full && d.ids[k] != kTeachFiller) continue;
+            d.ids[k] = 0;
+            d.diamond[k] = false;
+            layer->showCellNow(r, c);
         }
     if (gStencil) gStencil->clear();
     leave(gMask.get());
@@ -384,7 +386,7 @@ void addGameMap(LayerMain* layer, bool full) {
     policyStartTime = static_cast<int>(GameClock::now());
 }
 
-void menuJump2Callback(LayerMain* layer) {
+void menuJump2Callback(MainScene* layer) {
     if (uiData::teachIndex != 1) return;
     finishStep1Guide(layer);
     spinMode = false;
@@ -393,12 +395,12 @@ void menuJump2Callback(LayerMain* layer) {
     layer->emptyTray();
     uiData::teachIndex = 4;
     addGameMap(layer, true);
-    layer->produceMode();
+    layer->dealTray();
     services::track("guide_skip_2");
     uiRms::writeRMS();
 }
 
-void afterClearTeachTransitions(LayerMain* layer) {
+void afterClearTeachTransitions(MainScene* layer) {
     if (uiData::teachIndex == 1) {
         Node* step0 = stepLayer(layer, kStep0Tag);
         if (!step0 || !step0->isVisible()) return;  // only the clear of the guided drop hands over
@@ -409,22 +411,22 @@ void afterClearTeachTransitions(LayerMain* layer) {
     if (uiData::teachIndex != 2) return;
     if (Node* step1 = stepLayer(layer, kStep1Tag)) step1->setVisible(false);
     addGameMap(layer, false);
-    layer->produceMode();
+    layer->dealTray();
     services::track("guide_complete");
     if (!Tools::isToday(SettingsKeys::kMainGiftDay, true)) {
         QuestMaster::shared()->collect(1);
-        if (layer->spinButton) giveSpinProp(layer);
+        if (layer->spinButtonNode()) giveSpinProp(layer);
     }
     uiData::teachIndex = 4;
     uiRms::writeRMS();
 }
 
-TeachView teachView(LayerMain* layer) {
+TeachView teachView(MainScene* layer) {
     TeachView v;
-    v.mask = gMask && gMask->getParent() == layer && gMask->isVisible();
-    v.hand = gHand && gHand->getParent() == layer && gHand->isVisible();
-    v.box = gBox && gBox->getParent() == layer;
-    v.tapHint = gTapHint && gTapHint->getParent() == layer && gTapHint->isVisible();
+    v.mask = gMask && gMask->getParent() == layer->view() && gMask->isVisible();
+    v.hand = gHand && gHand->getParent() == layer->view() && gHand->isVisible();
+    v.box = gBox && gBox->getParent() == layer->view();
+    v.tapHint = gTapHint && gTapHint->getParent() == layer->view() && gTapHint->isVisible();
     return v;
 }
 

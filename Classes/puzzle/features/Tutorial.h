@@ -3,26 +3,26 @@
 // step layers with their skip buttons, the hand-over between the steps and the end with the
 // daily gift.
 
-class LayerMain;
+class MainScene;
 
 namespace features {
 
-void createTeachObjects(LayerMain* layer);
-void loadTeachBoard(LayerMain* layer, int step);
-void onTeachSceneStart(LayerMain* layer);
-void onTeachStepPlaced(LayerMain* layer, int step);
-void afterClearTeachTransitions(LayerMain* layer);
+void createTeachObjects(MainScene* layer);
+void loadTeachBoard(MainScene* layer, int step);
+void onTeachSceneStart(MainScene* layer);
+void onTeachStepPlaced(MainScene* layer, int step);
+void afterClearTeachTransitions(MainScene* layer);
 
-void createTeachMask(LayerMain* layer);
-void updateTeachMask(LayerMain* layer, int subStep);
-void addTeach2(LayerMain* layer);
-void menuJump1Callback(LayerMain* layer);
-void menuJump2Callback(LayerMain* layer);
-void addGameMap(LayerMain* layer, bool full);
-void showLayerProcess(LayerMain* layer);
+void createTeachMask(MainScene* layer);
+void updateTeachMask(MainScene* layer, int subStep);
+void addTeach2(MainScene* layer);
+void menuJump1Callback(MainScene* layer);
+void menuJump2Callback(MainScene* layer);
+void addGameMap(MainScene* layer, bool full);
+void showLayerProcess(MainScene* layer);
 
 // A spin press during step 1 counts only in sub-step 0, where it moves the guide on.
-bool spinPressAllowedByTutorial(LayerMain* layer);
+bool spinPressAllowedByTutorial(MainScene* layer);
 
 // Tutorial pictures alive now (for the state dump and tests).
 struct TeachView {
@@ -31,7 +31,7 @@ struct TeachView {
     bool box = false;
     bool tapHint = false;
 };
-TeachView teachView(LayerMain* layer);
+TeachView teachView(MainScene* layer);
 
 // Drops the process-wide pictures (tests; a fresh start).
 void resetTeachObjects();

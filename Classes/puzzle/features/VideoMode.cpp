@@ -1,7 +1,7 @@
 #include "puzzle/features/VideoMode.h"
 
 #include "engine/Actions.h"
-#include "puzzle/LayerMain.h"
+#include "puzzle/MainScene.h"
 #include "puzzle/ObjJewel.h"
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
@@ -32,7 +32,7 @@ void initVideoMode() {
     features::loadVideoScript(features::videoScript(), text);
 }
 
-void applyVideoMode(LayerMain* layer) {
+void applyVideoMode(MainScene* layer) {
     const features::VideoStep* step = features::nextVideoStep(features::videoScript());
     if (!step || !layer) return;
     const int rows = uiData::engineRow, cols = uiData::engineCol;

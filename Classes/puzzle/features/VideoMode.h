@@ -5,7 +5,7 @@
 namespace engine {
 class Node;
 }
-class LayerMain;
+class MainScene;
 
 namespace features {
 struct VideoScript;
@@ -18,7 +18,7 @@ void onGameStart(engine::Node* scene);
 // Loads the script; a missing or unreadable file changes nothing.
 void initVideoMode();
 // Applies the next step to the scene, or ends the script when it has run out.
-void applyVideoMode(LayerMain* layer);
+void applyVideoMode(MainScene* layer);
 // The deal gate: true while a running script holds the deal back.
 bool videoModeHoldsDeal();
 // The round of a running script is over (game over, a round reset, a new main scene).
