@@ -9,11 +9,11 @@
 
 namespace testsupport {
 
-engine::Vec2 layoutCentre(const std::string& layout, const std::string& path) {
+engine::Vec2 layoutCentre(const std::string& layout, const std::string& path, const engine::Size& screen) {
     engine::Node* root = engine::LayoutLoader::createNode(layout);
     EXPECT_NE(root, nullptr) << layout;
     if (!root) return {};
-    engine::LayoutLoader::layoutToSize(root, engine::Size(720, 1280));
+    engine::LayoutLoader::layoutToSize(root, screen);
     engine::Node* node = Harness::find(root, path);
     EXPECT_NE(node, nullptr) << layout << ": " << path;
     return node ? Harness::worldCenter(node) : engine::Vec2();

@@ -8,9 +8,11 @@
 
 namespace testsupport {
 
-// The middle of a layout's widget ("Sprite_8/Pause_Home"), in design points; a test failure
-// and (0, 0) when the layout or the widget is missing.
-engine::Vec2 layoutCentre(const std::string& layout, const std::string& path);
+// The middle of a layout's widget ("Sprite_8/Pause_Home"), in design points, with the layout
+// laid out to `screen` (the visible design size); a test failure and (0, 0) when the layout or
+// the widget is missing.
+engine::Vec2 layoutCentre(const std::string& layout, const std::string& path,
+                          const engine::Size& screen = engine::Size(720, 1280));
 
 // A script's down at `frame` and up at the next, both at `p`.
 std::string scriptTap(int frame, engine::Vec2 p);

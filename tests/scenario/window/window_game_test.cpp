@@ -20,11 +20,11 @@
 #include "XSession.h"
 #include "engine/engine.h"
 #include "engine/render/Image.h"
-#include "engine/ui/LayoutLoader.h"
 #include "state/EngineGlueTesting.h"
 #include "support/Harness.h"
 #include "support/PlayerSave.h"
 #include "support/ProgramLaunch.h"
+#include "support/ScriptTaps.h"
 
 namespace {
 
@@ -118,15 +118,11 @@ protected:
     static float visibleWidth(const WindowPlace& w) { return static_cast<float>(w.width) / designScale(w); }
 
     // Taps the middle of a layout's widget where the game lays it out in this window.
-    bool tapWidget(const WindowPlace& w, const std::string& layout, const std::string& name) {
+    bool tapWidget(const WindowPlace& w, const std::string& layout, const std::string& path) {
         engine::FileUtils::getInstance()->addSearchPath("res", false);
-        engine::RefPtr<engine::Node> root(engine::LayoutLoader::createNode(layout));
-        if (!root) return false;
         const float scale = designScale(w);
-        engine::LayoutLoader::layoutToSize(root.get(), engine::Size(w.width / scale, w.height / scale));
-        engine::Node* node = testsupport::Harness::findDescendant(root.get(), name);
-        if (!node) return false;
-        const engine::Vec2 p = testsupport::Harness::worldCenter(node);
+        const engine::Vec2 p =
+            testsupport::layoutCentre(layout, path, engine::Size(w.width / scale, w.height / scale));
         return tap(w, p.x, p.y);
     }
 
@@ -222,15 +218,16 @@ protected:
     // What a player meets: the window on the home screen, then Play and a dealt round.
     struct Round {
         WindowPlace window;
-        engine::Image home;  // the home screen's headless picture, made once per window size
+        engine::Image home;         // the home screen's headless picture, made once per window size
+        std::string remote = "{}";  // the host's remote values for that picture
     };
     ::testing::AssertionResult opensARound(Process& game, const std::string& log, Round* round) {
         round->window = waitForWindow(game);
         if (!round->window.id) return ::testing::AssertionFailure() << "no window: " << readAll(log);
-        if (round->home.pixels.empty()) round->home = headlessHome(round->window);
+        if (round->home.pixels.empty()) round->home = headlessHome(round->window, round->remote);
         if (auto shown = showsOnScreen(round->window, round->home); !shown)
             return shown << " (the home screen never showed in the window)";
-        if (!tap(round->window, 360, 570))
+        if (!tap(round->window, visibleWidth(round->window) / 2, 570))
             return ::testing::AssertionFailure() << "xdotool could not tap Play";
         return traySettles(round->window, &round->home);  // the round opens and deals
     }
@@ -466,20 +463,16 @@ TEST_F(WindowGame, TheLeaderboardOpensOverTheGameWithThePlayersRowMarkedAndClose
         args.erase(std::find(args.begin(), args.end(), "--clock"),
                    std::find(args.begin(), args.end(), "--clock") + 2);
         auto game = startWindow(args, log);
-        WindowPlace w = waitForWindow(*game);
-        ASSERT_NE(w.id, 0u) << readAll(log);
-
-        const engine::Image home = headlessHome(w, remote);
-        ASSERT_TRUE(showsOnScreen(w, home)) << "the home screen never showed in the window";
-        ASSERT_TRUE(tap(w, visibleWidth(w) / 2, 570));  // Play
-        ASSERT_TRUE(traySettles(w, &home));
-        ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
-        ASSERT_TRUE(traySettles(w));
+        Round round;
+        round.remote = remote;
+        ASSERT_TRUE(opensARound(*game, log, &round));
+        ASSERT_TRUE(playsAPiece(round.window));
+        const WindowPlace& w = round.window;
 
         // The pause button, then the dialog's leaderboard button.
-        ASSERT_TRUE(tapWidget(w, "Scene_Main.csb", "Button_Pause"));
+        ASSERT_TRUE(tapWidget(w, "Scene_Main.csb", "Panel_score/Button_Pause"));
         sleepFor(1.5);
-        ASSERT_TRUE(tapWidget(w, "Scene_Pause.csb", "btn_ranking"));
+        ASSERT_TRUE(tapWidget(w, "Scene_Pause.csb", "Sprite_8/btn_ranking"));
 
         // The card: the other rows in the board's blue, the player's own in gold, second.
         Bands mine, others;
@@ -546,12 +539,9 @@ TEST_F(WindowGame, AnAchievementEarnedInPlayShowsItsBanner) {
                           log = dir + "achievement-" + shape.name + ".log";
         testsupport::copySave(dir + "line/", data);
         auto game = startWindow(gameArgs(data, dir + "achievement.json"), log);
-        WindowPlace w = waitForWindow(*game);
-        ASSERT_NE(w.id, 0u) << readAll(log);
-        const engine::Image home = headlessHome(w);
-        ASSERT_TRUE(showsOnScreen(w, home));
-        ASSERT_TRUE(tap(w, visibleWidth(w) / 2, 570));  // Play: the saved round, one bar from a line
-        ASSERT_TRUE(traySettles(w, &home));
+        Round round;  // the saved round, one bar from a line
+        ASSERT_TRUE(opensARound(*game, log, &round));
+        const WindowPlace& w = round.window;
         ASSERT_TRUE(dragMiddlePieceToTheBoard(w));
 
         // The banner's gold edge, at its left end.
