@@ -57,10 +57,10 @@ bool isHeavyFile(const std::string& name) {
 // dialog's pictures share a sheet with the screen below it as far as they fit.
 std::vector<std::string> layoutsDrawnTogetherFirst(std::vector<std::string> layouts) {
     static const char* const kOrder[] = {
-        "Scene_Main.csb",   "Scene_Main_8x8.csb", "Layer_Teach1.csb",          "Scene_Pause_Quest.csb",
-        "Scene_Pause.csb",  "Layer_rate.csb",     "Layer_Continue_Revive.csb", "Scene_Win.csb",
-        "Scene_Win_CN.csb", "Scene_Win_JP.csb",   "Scene_Main_Block.csb",      "Layer_Block_Pass.csb",
-        "Scene_Home.csb"};
+        "Scene_Main.csb",        "Scene_Main_8x8.csb",        "Node_Add_Score.csb", "Node_Click.csb",
+        "Layer_Teach1.csb",      "Scene_Pause_Quest.csb",     "Scene_Pause.csb",    "Layer_rate.csb",
+        "Layer_Continue_Revive.csb", "Scene_Win.csb",         "Scene_Win_CN.csb",   "Scene_Win_JP.csb",
+        "Scene_Main_Block.csb",  "Layer_Block_Pass.csb",      "Scene_Home.csb"};
     auto rank = [](const std::string& path) {
         const std::string name = fs::path(path).filename().string();
         for (size_t i = 0; i < std::size(kOrder); ++i)

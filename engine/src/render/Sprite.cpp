@@ -31,6 +31,11 @@ bool Sprite::initWithFile(const std::string& filename) {
         showFrame(frame);
         return true;
     }
+    // the file's picture packed onto a shared sheet: the same pixels, and it batches
+    if (SpriteFrame* packed = SpriteFrameCache::getInstance()->getPackedSpriteFrame(filename)) {
+        showFrame(packed);
+        return true;
+    }
     if (FileUtils::getInstance()->isFileExist(filename)) {
         if (Texture2D* t = TextureCache::getInstance()->addImage(filename)) {
             setTexture(t);

@@ -106,6 +106,10 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
+SpriteFrame* SpriteFrameCache::getPackedSpriteFrame(const std::string& name) const {
+    return packed_.count(name) ? getSpriteFrameByName(name) : nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     frames_.erase(name);
     packed_.erase(name);

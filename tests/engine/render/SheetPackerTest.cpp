@@ -77,6 +77,7 @@ TEST_F(SheetPackerTest, AnArtistSheetLoadedLaterKeepsThePackedPictureAndItsClear
     SheetPacker packer(128);
     ASSERT_TRUE(packer.addWithClearBorder("cells/a.png", solid(8, 8, Color4B(255, 0, 0, 255))));
     ASSERT_TRUE(packer.add("ui/b.png", solid(8, 8, Color4B(0, 255, 0, 255))));
+    ASSERT_TRUE(packer.add("plain.png", solid(8, 8, Color4B(0, 0, 255, 255))));
     packer.pack();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     Texture2D* sheet = packer.sheets()[0].get();
@@ -97,6 +98,12 @@ TEST_F(SheetPackerTest, AnArtistSheetLoadedLaterKeepsThePackedPictureAndItsClear
     EXPECT_EQ(frames->getSpriteFrameByName("cells/a.png")->getTexture(), sheet) << "the packed one stays";
     ASSERT_NE(frames->getSpriteFrameByName("cells/other.png"), nullptr);
     EXPECT_NE(frames->getSpriteFrameByName("cells/other.png")->getTexture(), sheet);
+    // a sprite asking for the file gets the packed picture of it, which batches
+    writeSolid("plain.png", 8, 8, Color4B(0, 0, 255, 255));
+    Sprite* plain = Sprite::create("plain.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getTexture(), sheet);
+    EXPECT_EQ(plain->getResourceName(), "plain.png");
     frames->removeSpriteFramesFromFile("artist.plist");
     EXPECT_NE(frames->getSpriteFrameByName("cells/a.png"), nullptr) << "not the sheet's to remove";
 

@@ -24,6 +24,8 @@ public:
     // A picture packed onto a shared sheet: a sheet added later that has a frame of the same
     // name (the same picture) keeps this one, which batches with the rest of its screen.
     void addPackedSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // The frame of a picture packed by that name; nullptr for any other.
+    SpriteFrame* getPackedSpriteFrame(const std::string& name) const;
     // nullptr when no sheet added so far has the frame.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
