@@ -264,6 +264,9 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
             return;  // folded into what is below it
         } else if (mixIntoCover(texture, blend, vertices)) {
             return;  // one pass over the screen draws both
+        } else if (isQuadIndices(indices) && isPlainQuad(vertices) && vertices[0].a < 255 &&
+                   isVeilColour(texture, blend, vertices) && foldVeilOver(area, vertices[0])) {
+            return;  // a veil over part of the screen, folded into what it covers
         } else if (isQuadIndices(indices)) {
             const Area cover = opaquePartOf(texture, blend, vertices);
             if (cover.r > cover.l && cover.t > cover.b) hideUnder(cover);
@@ -287,7 +290,7 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
                      std::max(batch->bounds.r, area.r), std::max(batch->bounds.t, area.t)};
     if (batch->pieces.size() < kPiecesKept) batch->pieces.push_back(area);
     const bool plain = vertexCount == 4 && indexCount == 6 && isQuadIndices(indices);
-    framePieces_.push_back({static_cast<int>(batch - batchPool_.data()), base, firstIndex,
+    framePieces_.push_back({static_cast<int>(batch - batchPool_.data()), base, vertexCount, firstIndex,
                             batch->indices.size() - firstIndex, fill_ - fillBefore, area,
                             plain && isPlainQuad(vertices), writingStencil_});
 }

@@ -11,59 +11,94 @@
 
 namespace engine {
 
-// A full-screen quad of one colour that lets what is below show through.
-bool GLRenderer::isVeil(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* q) const {
+// A quad of one colour that lets what is below show through: black, or from a white texture.
+bool GLRenderer::isVeilColour(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* q) const {
     if (blend.src != GL_SRC_ALPHA || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return false;
     for (int i = 1; i < 4; ++i)
-        if (q[i].r != q[0].r || q[i].g != q[0].g || q[i].b != q[0].b) return false;
+        if (q[i].r != q[0].r || q[i].g != q[0].g || q[i].b != q[0].b || q[i].a != q[0].a) return false;
     // a black one hides the texture's colours; another must draw from a white texture
     const bool black = q[0].r == 0 && q[0].g == 0 && q[0].b == 0;
-    if (!black && texture != whiteTexture_ && !Texture2D::isWhiteName(texture)) return false;
-    return coversWorld(texture, blend, q, q[0].a);
+    return black || texture == whiteTexture_ || Texture2D::isWhiteName(texture);
 }
+
+// One that covers the whole screen.
+bool GLRenderer::isVeil(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* q) const {
+    return isVeilColour(texture, blend, q) && coversWorld(texture, blend, q, q[0].a);
+}
+
+namespace {
+bool normalBlend(BlendFunc b) { return b.src == GL_SRC_ALPHA && b.dst == GL_ONE_MINUS_SRC_ALPHA; }
+bool additiveBlend(BlendFunc b) { return (b.src == GL_SRC_ALPHA || b.src == GL_ONE) && b.dst == GL_ONE; }
+// scaling alone is right for any blend linear in the source colour
+bool linearBlend(BlendFunc b) {
+    return (b.src == GL_SRC_ALPHA || b.src == GL_ONE || b.src == GL_ZERO) &&
+           (b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ONE || b.dst == GL_ZERO);
+}
+uint8_t scaled(uint8_t c, unsigned keep) { return static_cast<uint8_t>((c * keep + 127) / 255); }
+}  // namespace
 
 // A veil of colour c and alpha a over an opaque frame takes every colour x below it to
 // x (255 - a) / 255 + c a / 255. That map is affine, and an affine map of the colours commutes
 // with normal blending (its weights add up to one), so it can be applied to the colours
 // recorded instead of filling the screen again: the vertex colours are scaled, the rest is added
 // after texturing. With an additive blend only the scale applies (the target has the rest).
-bool GLRenderer::foldVeil(const V2F_C4B_T2F& veil) {
+bool GLRenderer::foldable(const V2F_C4B_T2F& veil) const {
     if (!opaqueBelow_ || veil.a == 0) return false;
-    const unsigned keep = 255u - veil.a;
-    const Color4B add(static_cast<uint8_t>((veil.r * veil.a + 127) / 255),
-                      static_cast<uint8_t>((veil.g * veil.a + 127) / 255),
-                      static_cast<uint8_t>((veil.b * veil.a + 127) / 255), 0);
-    const bool black = add.r == 0 && add.g == 0 && add.b == 0;
-    auto normal = [](BlendFunc b) { return b.src == GL_SRC_ALPHA && b.dst == GL_ONE_MINUS_SRC_ALPHA; };
-    auto additive = [](BlendFunc b) { return (b.src == GL_SRC_ALPHA || b.src == GL_ONE) && b.dst == GL_ONE; };
-    // scaling alone is right for any blend linear in the source colour
-    auto linear = [](BlendFunc b) {
-        return (b.src == GL_SRC_ALPHA || b.src == GL_ONE || b.src == GL_ZERO) &&
-               (b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ONE || b.dst == GL_ZERO);
-    };
+    const bool black = veil.r == 0 && veil.g == 0 && veil.b == 0;
     for (int index : draws_) {
         const BlendFunc b = batchPool_[static_cast<size_t>(index)].blend;
-        if (black ? !linear(b) : !(normal(b) || additive(b))) return false;
+        if (black ? !linearBlend(b) : !(normalBlend(b) || additiveBlend(b))) return false;
     }
-    auto scale = [keep](uint8_t c) { return static_cast<uint8_t>((c * keep + 127) / 255); };
-    for (int index : draws_) {
-        Batch& batch = batchPool_[static_cast<size_t>(index)];
-        for (V2F_C4B_T2F& v : batch.vertices) {
-            v.r = scale(v.r);
-            v.g = scale(v.g);
-            v.b = scale(v.b);
+    return true;
+}
+
+// The veil's map applied to the colours of one piece.
+void GLRenderer::foldInto(size_t pieceIndex, const V2F_C4B_T2F& veil) {
+    const Piece& p = framePieces_[pieceIndex];
+    Batch& batch = batchPool_[static_cast<size_t>(p.batch)];
+    const unsigned keep = 255u - veil.a;
+    const bool adds = normalBlend(batch.blend);
+    const unsigned add[3] = {adds ? (veil.r * veil.a + 127u) / 255 : 0u, adds ? (veil.g * veil.a + 127u) / 255 : 0u,
+                             adds ? (veil.b * veil.a + 127u) / 255 : 0u};
+    for (size_t i = p.firstVertex; i < p.firstVertex + p.vertexCount; ++i) {
+        V2F_C4B_T2F& v = batch.vertices[i];
+        v.r = scaled(v.r, keep), v.g = scaled(v.g, keep), v.b = scaled(v.b, keep);
+        Color4B& a = batch.adds[i];
+        a.r = static_cast<uint8_t>(std::min(255u, scaled(a.r, keep) + add[0]));
+        a.g = static_cast<uint8_t>(std::min(255u, scaled(a.g, keep) + add[1]));
+        a.b = static_cast<uint8_t>(std::min(255u, scaled(a.b, keep) + add[2]));
+    }
+    if (batch.mix.texture)
+        for (Color4B& c : batch.mix.color) c.r = scaled(c.r, keep), c.g = scaled(c.g, keep), c.b = scaled(c.b, keep);
+}
+
+bool GLRenderer::foldVeil(const V2F_C4B_T2F& veil) {
+    if (!foldable(veil)) return false;
+    for (size_t i = 0; i < framePieces_.size(); ++i)
+        if (!framePieces_[i].stencil) foldInto(i, veil);
+    return true;
+}
+
+// A veil over part of the screen: folded into the pieces inside it, and into the inner part of
+// a plain quad it covers in part, which is cut there; a piece it covers in part that cannot be
+// cut leaves the veil to be drawn.
+bool GLRenderer::foldVeilOver(const Area& area, const V2F_C4B_T2F& veil) {
+    if (!foldable(veil)) return false;
+    auto inside = [&](const Area& a) { return a.l >= area.l && a.r <= area.r && a.b >= area.b && a.t <= area.t; };
+    for (const Piece& p : framePieces_) {
+        if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area) || inside(p.area)) continue;
+        if (!p.plainQuad || batchPool_[static_cast<size_t>(p.batch)].vertices.size() + 20 > 65535) return false;
+    }
+    const size_t count = framePieces_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Piece& p = framePieces_[i];
+        if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area)) continue;
+        if (inside(p.area)) {
+            foldInto(i, veil);
+            continue;
         }
-        for (Color4B& c : batch.mix.color) {
-            c.r = scale(c.r);
-            c.g = scale(c.g);
-            c.b = scale(c.b);
-        }
-        const bool adds = normal(batch.blend);
-        for (Color4B& a : batch.adds) {
-            a.r = static_cast<uint8_t>(std::min(255u, scale(a.r) + (adds ? add.r : 0u)));
-            a.g = static_cast<uint8_t>(std::min(255u, scale(a.g) + (adds ? add.g : 0u)));
-            a.b = static_cast<uint8_t>(std::min(255u, scale(a.b) + (adds ? add.b : 0u)));
-        }
+        const size_t in = cutAround(i, area, true);
+        if (in < framePieces_.size()) foldInto(in, veil);
     }
     return true;
 }

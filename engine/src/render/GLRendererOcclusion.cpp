@@ -100,18 +100,18 @@ void GLRenderer::hideUnder(const Area& cover) {
 
 // Replaces a plain quad by the parts of it outside `cover` (up to four), each a plain quad of
 // its own that a later cover may cut again.
-void GLRenderer::cutAround(size_t pieceIndex, const Area& cover) {
+size_t GLRenderer::cutAround(size_t pieceIndex, const Area& cover, bool keepInside) {
     const Piece whole = framePieces_[pieceIndex];
     Batch& batch = batchPool_[static_cast<size_t>(whole.batch)];
-    if (batch.vertices.size() + 16 > kMaxQuadVertices) return;  // no room: the quad stays whole
+    if (batch.vertices.size() + 20 > kMaxQuadVertices) return framePieces_.size();  // no room: it stays whole
     const Color4B add = batch.adds[whole.firstVertex];
     V2F_C4B_T2F q[4];
     std::copy_n(batch.vertices.begin() + static_cast<std::ptrdiff_t>(whole.firstVertex), 4, q);
     const Area& a = whole.area;
     const Area in{std::max(a.l, cover.l), std::max(a.b, cover.b), std::min(a.r, cover.r),
                   std::min(a.t, cover.t)};
-    const Area parts[4] = {
-        {a.l, a.b, a.r, in.b}, {a.l, in.t, a.r, a.t}, {a.l, in.b, in.l, in.t}, {in.r, in.b, a.r, in.t}};
+    const Area parts[5] = {{a.l, a.b, a.r, in.b},   {a.l, in.t, a.r, a.t}, {a.l, in.b, in.l, in.t},
+                           {in.r, in.b, a.r, in.t}, keepInside ? in : Area{0, 0, 0, 0}};
     static const uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
     std::vector<uint16_t> indices;
     std::vector<Piece> made;
@@ -126,12 +126,16 @@ void GLRenderer::cutAround(size_t pieceIndex, const Area& cover) {
         for (uint16_t k : kQuad) indices.push_back(static_cast<uint16_t>(base + k));
         const double before = fill_;
         countFill(corners, 4, kQuad, 6);
-        made.push_back({whole.batch, base, whole.firstIndex + 6 * made.size(), 6, fill_ - before, part, true, false});
+        made.push_back({whole.batch, base, 4, whole.firstIndex + 6 * made.size(), 6, fill_ - before, part, true, false});
     }
     replaceIndices(pieceIndex, indices);
     framePieces_[pieceIndex].indexCount = 0;  // its parts stand for it now
     framePieces_[pieceIndex].fill = 0;
     framePieces_.insert(framePieces_.end(), made.begin(), made.end());
+    return keepInside && !made.empty() && made.back().area.l == in.l && made.back().area.r == in.r &&
+                   made.back().area.b == in.b && made.back().area.t == in.t
+               ? framePieces_.size() - 1
+               : framePieces_.size();
 }
 
 // Puts `indices` where a piece's indices were, moving the later pieces of its batch along.

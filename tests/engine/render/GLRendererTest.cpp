@@ -46,7 +46,7 @@ protected:
         renderer_.drawQuad(texture ? texture : renderer_.whiteTexture(), blend, q);
     }
     // A texture of one colour, or with a frame of `border` transparent pixels around it.
-    unsigned texture(uint8_t r, uint8_t g, uint8_t b, int size = 4, int border = 0) {
+    unsigned texture(uint8_t r, uint8_t g, uint8_t b, int size = 4, int border = 0, uint8_t alpha = 255) {
         Image image;
         image.width = image.height = size;
         image.pixels.resize(static_cast<size_t>(size) * size * 4);
@@ -54,7 +54,7 @@ protected:
             for (int x = 0; x < size; ++x) {
                 uint8_t* p = &image.pixels[(static_cast<size_t>(y) * size + x) * 4];
                 const bool inside = x >= border && y >= border && x < size - border && y < size - border;
-                p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? 255 : 0;
+                p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? alpha : 0;
             }
         }
         textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
@@ -212,16 +212,43 @@ TEST_F(GLRendererTest, AVeilOverAnOpaqueFrameIsFoldedIntoWhatIsBelow) {
     }
 }
 
+// A veil over part of an opaque frame is folded into what lies inside it, a plain quad it covers
+// in part being cut at its edge; a piece it covers in part that is no quad leaves it drawn.
+TEST_F(GLRendererTest, AVeilOverPartOfTheScreenIsFoldedIntoWhatItCovers) {
+    for (bool triangleBelow : {false, true}) {
+        SCOPED_TRACE(triangleBelow ? "a triangle under its edge" : "quads only");
+        begin();
+        quad(0, 0, 128, 64, 0, 0, 255);
+        if (triangleBelow) {
+            V2F_C4B_T2F t[3];
+            const float xs[3] = {40, 88, 64}, ys[3] = {0, 0, 8};
+            for (int i = 0; i < 3; ++i) t[i].x = xs[i], t[i].y = ys[i], t[i].r = t[i].g = t[i].b = t[i].a = 255;
+            const uint16_t idx[3] = {0, 1, 2};
+            renderer_.drawTriangles(renderer_.whiteTexture(), BlendFunc::ALPHA_NON_PREMULTIPLIED, t, 3, idx, 3);
+        }
+        quad(0, 0, 64, 64, 40, 0, 0, 128);  // the left half
+        renderer_.endFrame();
+        EXPECT_NEAR(renderer_.fillLastFrame(), triangleBelow ? 1.5 + 48.0 * 8 / 2 / 8192 : 1.0, 1e-6);
+        const Rgba left = at(8, 16), right = at(56, 16);
+        EXPECT_NEAR(left.r, 20, 2);
+        EXPECT_NEAR(left.b, 127, 2);
+        EXPECT_NEAR(right.r, 0, 2);
+        EXPECT_NEAR(right.b, 255, 2);
+    }
+}
+
 // An opaque quad drops what it covers below it and cuts a large quad it covers in part, with
 // the same picture; a translucent one, one of another blend, one inside a clip or one of a
 // texture not known to be opaque there hides nothing.
 TEST_F(GLRendererTest, AnOpaqueQuadHidesWhatItCoversBelowIt) {
     const BlendFunc additive = BlendFunc::ADDITIVE;
     const unsigned framed = texture(0, 255, 0, 32, 8);  // opaque in its middle half
+    // of textures a little translucent, so that they neither hide nor veil anything themselves
+    const unsigned red = texture(255, 0, 0, 4, 0, 254), blue = texture(0, 0, 255, 4, 0, 254);
+    const unsigned green = texture(0, 255, 0, 4, 0, 254);
     struct Case {
         const char* what;
-        // over a grey screen, a red quad over its left half and a small blue one, both a little
-        // translucent so that they hide nothing themselves
+        // over a grey screen, a red quad over its left half and a small blue one
         std::function<void()> cover;
         double fill;
         Rgba left, coverAt;  // at (8, 16), left of the cover, and at (24, 16), under it
@@ -241,7 +268,7 @@ TEST_F(GLRendererTest, AnOpaqueQuadHidesWhatItCoversBelowIt) {
          {254, 0, 0, 255},
          {0, 255, 0, 255}},
         {"translucent",
-         [&] { quad(32, 0, 96, 64, 0, 255, 0, 254); },
+         [&] { quad(32, 0, 96, 64, 255, 255, 255, 255, green); },
          1 + 0.5 + 0.0078125 + 0.5,
          {254, 0, 0, 255},
          {1, 254, 0, 255}},
@@ -273,8 +300,8 @@ TEST_F(GLRendererTest, AnOpaqueQuadHidesWhatItCoversBelowIt) {
         SCOPED_TRACE(c.what);
         begin();
         quad(0, 0, 128, 64, 128, 128, 128);
-        quad(0, 0, 64, 64, 255, 0, 0, 254);
-        quad(40, 24, 48, 32, 0, 0, 255, 254);  // under every cover, dropped by the opaque ones
+        quad(0, 0, 64, 64, 255, 255, 255, 255, red);
+        quad(40, 24, 48, 32, 255, 255, 255, 255, blue);  // under every cover, dropped by the opaque ones
         c.cover();
         renderer_.endFrame();
         EXPECT_NEAR(renderer_.fillLastFrame(), c.fill, 1e-6);

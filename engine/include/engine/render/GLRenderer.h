@@ -121,6 +121,7 @@ private:
     struct Piece {
         int batch;
         size_t firstVertex;
+        size_t vertexCount;
         size_t firstIndex;
         size_t indexCount;
         double fill;  // world units squared
@@ -134,10 +135,16 @@ private:
     static bool isPlainQuad(const V2F_C4B_T2F* quad);
     Area opaquePartOf(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) const;
     void hideUnder(const Area& cover);
-    void cutAround(size_t pieceIndex, const Area& cover);
+    // The parts outside `cover` replace the piece; with keepInside the part inside it too, whose
+    // index in framePieces_ is returned (else the number of pieces).
+    size_t cutAround(size_t pieceIndex, const Area& cover, bool keepInside = false);
     void replaceIndices(size_t pieceIndex, const std::vector<uint16_t>& indices);
     bool isVeil(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) const;
+    bool isVeilColour(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad) const;
     bool foldVeil(const V2F_C4B_T2F& veil);
+    bool foldable(const V2F_C4B_T2F& veil) const;
+    void foldInto(size_t pieceIndex, const V2F_C4B_T2F& veil);
+    bool foldVeilOver(const Area& area, const V2F_C4B_T2F& veil);
     bool mixIntoCover(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
     void bindMix(const Batch& batch);
     void unbindMix();
