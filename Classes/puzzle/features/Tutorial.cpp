@@ -238,35 +238,67 @@ void onTeachSceneStart(MainScene* layer) {
     }
 }
 
-// The darkness of the mask over the visible area except `hole` (none when it is empty): the
-// rectangles around it, so that the board's hole costs neither a stencil nor a fill of its own.
-void addDarkness(Node* mask, const Rect& hole) {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const float l = origin.x, b = origin.y, r = origin.x + visible.width, t = origin.y + visible.height;
-    const float hl = std::clamp(hole.getMinX(), l, r), hr = std::clamp(hole.getMaxX(), l, r);
-    const float hb = std::clamp(hole.getMinY(), b, t), ht = std::clamp(hole.getMaxY(), b, t);
-    std::vector<Rect> parts;
-    if (hl >= hr || hb >= ht) {
-        parts.push_back(Rect(l, b, r - l, t - b));
-    } else {
-        parts = {Rect(l, b, r - l, hb - b), Rect(l, ht, r - l, t - ht), Rect(l, hb, hl - l, ht - hb),
-                 Rect(hr, hb, r - hr, ht - hb)};
+// `from` less `hole`: the rectangles around the hole within it (up to four).
+void subtract(std::vector<Rect>& from, const Rect& hole) {
+    std::vector<Rect> out;
+    for (const Rect& r : from) {
+        const float l = std::max(r.getMinX(), hole.getMinX()), rr = std::min(r.getMaxX(), hole.getMaxX());
+        const float b = std::max(r.getMinY(), hole.getMinY()), t = std::min(r.getMaxY(), hole.getMaxY());
+        if (l >= rr || b >= t) {
+            out.push_back(r);
+            continue;
+        }
+        const Rect parts[4] = {Rect(r.getMinX(), r.getMinY(), r.size.width, b - r.getMinY()),
+                               Rect(r.getMinX(), t, r.size.width, r.getMaxY() - t),
+                               Rect(r.getMinX(), b, l - r.getMinX(), t - b), Rect(rr, b, r.getMaxX() - rr, t - b)};
+        for (const Rect& part : parts)
+            if (part.size.width > 0 && part.size.height > 0) out.push_back(part);
     }
+    from = std::move(out);
+}
+
+void addDarkness(Node* parent, const std::vector<Rect>& parts) {
     for (const Rect& part : parts) {
-        if (part.size.width <= 0 || part.size.height <= 0) continue;
         LayerColor* dark = LayerColor::create(Color4B(22, 22, 22, 220), part.size.width, part.size.height);
         dark->setPosition(part.origin);
-        mask->addChild(dark);
+        parent->addChild(dark);
     }
+}
+
+// The darkness over the visible area but the board's hole (when it has an area) and the round
+// holes. It is drawn as rectangles around the holes; only the round holes' squares are drawn
+// through the stencil that cuts the circles out, so the rest costs no stencil and can be folded
+// into the colours below.
+void buildDarkness(Node* mask, ClippingNode* roundHoles, const Rect& boardHole, const std::vector<Rect>& squares) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    std::vector<Rect> open = {Rect(origin, visible)};
+    if (boardHole.size.width > 0 && boardHole.size.height > 0) subtract(open, boardHole);
+    std::vector<Rect> cut = {Rect(origin, visible)};  // what is left for the next square
+    if (boardHole.size.width > 0 && boardHole.size.height > 0) subtract(cut, boardHole);
+    for (const Rect& square : squares) {
+        subtract(open, square);
+        std::vector<Rect> inside;
+        for (const Rect& r : cut) {
+            const float l = std::max(r.getMinX(), square.getMinX()), rr = std::min(r.getMaxX(), square.getMaxX());
+            const float b = std::max(r.getMinY(), square.getMinY()), t = std::min(r.getMaxY(), square.getMaxY());
+            if (l < rr && b < t) inside.push_back(Rect(l, b, rr - l, t - b));
+        }
+        addDarkness(roundHoles, inside);
+        subtract(cut, square);
+    }
+    addDarkness(mask, open);
 }
 
 void createTeachMask(MainScene* layer) {
     leave(gMask.get());
     gStencil = DrawNode::create();
-    auto* mask = ClippingNode::create(gStencil.get());
-    mask->setInverted(true);
+    auto* mask = Node::create();
     mask->setName("teach_mask");
+    auto* roundHoles = ClippingNode::create(gStencil.get());
+    roundHoles->setInverted(true);
+    roundHoles->setName("round_holes");
+    mask->addChild(roundHoles);
     gMask = mask;
     layer->view()->addChild(mask, kMaskZ);
     if (!gHand) {
@@ -291,16 +323,19 @@ void updateTeachMask(MainScene* layer, int subStep) {
     const Color4F solid(1, 1, 1, 1);
     const Vec2 slot = traySlotPos[1];
     DrawNode* stencil = gStencil.get();
-    // the board's hole is left out of the darkness; the round ones are cut by the stencil
     Rect hole;
     if (g.boardHole) {
         const Rect r = boardPanelRect(layer);
         hole = Rect(r.origin.x, r.origin.y + 5, r.size.width, r.size.height - 5);
     }
-    addDarkness(gMask.get(), hole);
-    if (g.slotHole) stencil->drawSolidCircle(slot, kHoleRadius, kPi / 2, 32, 1, 1, solid);
-    if (g.spinHole && layer->spinButtonNode())
-        stencil->drawSolidCircle(worldAnchor(layer->spinButtonNode()), kHoleRadius, kPi / 2, 32, 1, 1, solid);
+    std::vector<Rect> squares;
+    auto roundHole = [&](const Vec2& at) {
+        stencil->drawSolidCircle(at, kHoleRadius, kPi / 2, 32, 1, 1, solid);
+        squares.push_back(Rect(at.x - kHoleRadius - 1, at.y - kHoleRadius - 1, 2 * kHoleRadius + 2, 2 * kHoleRadius + 2));
+    };
+    if (g.slotHole) roundHole(slot);
+    if (g.spinHole && layer->spinButtonNode()) roundHole(worldAnchor(layer->spinButtonNode()));
+    buildDarkness(gMask.get(), static_cast<ClippingNode*>(gMask->getChildByName("round_holes")), hole, squares);
 
     const Vec2 box = boardPoint(teachBoxPoint(step));
     if (g.box) gBox->setPosition(box);
