@@ -10,8 +10,9 @@ GlyphAtlas::GlyphAtlas(int pageSize, int maxPages)
     : pageSize_(std::max(8, pageSize)), maxPages_(std::max(1, maxPages)) {}
 
 GlyphAtlas& GlyphAtlas::shared() {
-    static GlyphAtlas atlas;
-    return atlas;
+    // never destroyed: its pages must not outlive the texture bookkeeping at exit
+    static GlyphAtlas* atlas = new GlyphAtlas();
+    return *atlas;
 }
 
 Texture2D* GlyphAtlas::page(int index) const {

@@ -77,6 +77,31 @@ TEST(GlyphAtlasPacking, ShortGlyphsShareAShelfOfTheirHeight) {
     EXPECT_GE(flat->y, tall->y + tall->height) << "far shorter: a shelf of its own";
 }
 
+TEST(TextLayoutDecode, Utf8ToCharactersWithAReplacementForEachBadByte) {
+    const struct {
+        const char* bytes;
+        std::vector<char32_t> chars;
+    } cases[] = {
+        {"a", {U'a'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x82\xAC", {0x20AC}},
+        {"\xF0\x9F\x98\x80", {0x1F600}},
+        {"\xC3", {0xFFFD}},
+        {"\xFF"
+         "a",
+         {0xFFFD, U'a'}},
+        {"\xE2\x82"
+         "a",
+         {0xFFFD, 0xFFFD, U'a'}},
+        {"", {}},
+    };
+    std::vector<char32_t> out;
+    for (const auto& c : cases) {
+        TextLayout::decode(c.bytes, out);
+        EXPECT_EQ(out, c.chars) << c.bytes;
+    }
+}
+
 // A line as SDL2_ttf renders it whole: the picture labels used to be.
 Image wholeLine(const std::string& text, int size) {
     Image out;
@@ -112,6 +137,7 @@ const TextCase kTexts[] = {
     {"Ωμέγα Привет", 28},
     {"0123456789 +-%", 16},
     {"fi fl ffi jj", 22},
+    {"€ 5 – 10 ★", 26},
 };
 
 class LabelPictureTest : public rendertest::RenderTest {
