@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 // A quad covered in part is cut only when it is this large (in screens): smaller ones cost more
 // vertices than they save pixels.
-constexpr double kCutWorthScreens = 0.02;
+constexpr double kCutWorthScreens = 0.005;
 // 16-bit indices, and room for the parts of one quad
 constexpr size_t kMaxQuadVertices = 65535;
 
