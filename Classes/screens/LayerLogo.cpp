@@ -138,10 +138,12 @@ void LayerLogo::update(float) {
     const int k = frames_;
     uiData::loadObj(k);
     ++frames_;
-    // the first frame shows the picture and makes the list of work; a frame with a preparation
-    // step of its own decodes nothing
-    const bool stepFrame = k == 0 || k == 4 || k == 9;
-    const bool decoded = stepFrame ? assetWork().done() : assetWork().step(kPreloadBudgetMs);
+    // the first frames show the picture (sending it to GL is most of the first one); the list of
+    // work is made beside the short first preparation step, and decoding starts after it; a
+    // frame with a preparation step of its own decodes nothing
+    if (k == 4) assetWork();
+    const bool stepFrame = k <= 4 || k == 9;
+    const bool decoded = stepFrame ? preloader && preloader->done() : assetWork().step(kPreloadBudgetMs);
     if (k == 4 || k == 9) {
         loadMainScene();
     } else if (k > 99 && preparationSteps < 3) {
