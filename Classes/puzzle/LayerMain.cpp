@@ -15,7 +15,6 @@
 #include "puzzle/ObjMode.h"
 #include "puzzle/PuzzleGlobals.h"
 #include "puzzle/PuzzleServices.h"
-#include "puzzle/RoundGameState.h"
 #include "state/DayCounters.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
@@ -173,7 +172,6 @@ bool LayerMain::init() {
     MainFeatures& hooks = MainFeatures::installed();
     round_.usePlacements(rulePlacements());
     installRoundInputs();
-    loadScores(round_);
 
     slotAngle = {0, 0, 0};
     spinMode = false;
@@ -291,7 +289,6 @@ bool LayerMain::init() {
 
     RoundData& d = round_.data();
     if (d.score > d.highScore) d.highScore = d.score;
-    publishScores();
     setLabel(scoreLabel, d.score);
     setLabel(bestLabel, d.highScore);
 
@@ -325,10 +322,6 @@ Round& LayerMain::round() {
     return round_;
 }
 
-void LayerMain::publishScores() {
-    storeScores(round_);
-}
-
 void LayerMain::startBoardParticles() {
     if (!boardPanel_) return;
     const Vec2 p = boardPanel_->getPosition();
@@ -356,7 +349,6 @@ void LayerMain::updateEngine(float) {
     }
     if (uiData::isEnterNext1) {
         round_.data().highScore = 0;
-        publishScores();
         MainFeatures::installed().addTeach2(this);
         uiData::isEnterNext1 = false;
     }

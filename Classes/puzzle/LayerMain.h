@@ -140,7 +140,6 @@ public:
 
 private:
     void installRoundInputs();
-    void publishScores();
     void showGameOverTest(const puzzle::GameOverResult& test);
     void showCell(int row, int col, bool animate);
     bool showLinesFound(const puzzle::LineDetection& found, int colorId, bool collect);

@@ -261,7 +261,6 @@ void LayerMain::placePiece() {
     } else {
         services::playEffect("sound/good/drop.mp3");
     }
-    publishScores();
     if (placed.milestone) displayScore.fallFrom(milestones.nextMilestone);
 
     if (placed.usedSpin) {

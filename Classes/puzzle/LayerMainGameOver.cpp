@@ -65,7 +65,6 @@ void LayerMain::setOverGray() {
     uiData::winCount += 1;
     RoundData& d = round_.data();
     if (d.score > d.highScore) d.highScore = d.score;
-    publishScores();
     uiRms::writeRMS();
     services::uploadScoreIfPossible(uiData::highScore);
     services::track("round_" + std::to_string(uiData::winCount));

@@ -168,7 +168,6 @@ bool LayerMain::clearBlocksIfPossible() {
     shownLines_ = cleared.lines;
     if (cleared.points > 0) {
         addShowScore(cleared.points, Vec2(boardRect[0] + boardRect[2] / 2, boardRect[1] + boardRect[3] / 2));
-        publishScores();
         if (cleared.milestone) displayScore.fallFrom(milestones.nextMilestone);
         addDisLineSound();
     }

@@ -97,7 +97,6 @@ void LayerMain::resetGame() {
     services::setLabelText(scoreLabel, "0");
     displayScore.reset();
     round_.data().highScore = Settings::getInt(SettingsKeys::kLastHighScoreWin, 0);
-    publishScores();
     uiRms::writeRMS();
     services::setLabelText(bestLabel, std::to_string(round_.data().highScore));
 

@@ -36,7 +36,14 @@ void resetProcessState() {
         piece = nullptr;
     }
     tray.assign(3, nullptr);
-    mainRound().data() = RoundData{};
+    // The scores are uiData's fields (views into the round): they go back with uiData's own reset.
+    RoundData fresh;
+    const RoundData& d = mainRound().data();
+    fresh.score = d.score;
+    fresh.highScore = d.highScore;
+    fresh.weekBest = d.weekBest;
+    fresh.currWeek = d.currWeek;
+    mainRound().data() = fresh;
     traySlotPos = {};
     moveScale = 1.456f;
     moveOffset = 100;

@@ -64,8 +64,9 @@ constexpr int TEACH_0_J = 4;
 constexpr int TEACH_1_I = 4;
 constexpr int TEACH_1_J = 4;
 
-// Everything above back to its start value (the round too), tray emptied, and the board-cell
-// pool of uiData::mainBgObjmap released (tests; a fresh start).
+// Everything above back to its start value (the round too, but for the scores that uiData
+// names), tray emptied, and the board-cell pool of uiData::mainBgObjmap released (tests; a
+// fresh start).
 void resetProcessState();
 
 // The shape catalogue in rule form, rebuilt from uiData's table when that changes.

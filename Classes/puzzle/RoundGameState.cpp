@@ -1,36 +1,20 @@
 #include "puzzle/RoundGameState.h"
 
+#include "puzzle/PuzzleGlobals.h"
 #include "state/uiData.h"
 
 namespace puzzle {
 
-void storeRound(const Round& round) {
-    const SavedRound saved = round.save();
-    const int n = round.data().size;
-    uiData::gridData_.assign(n, std::vector<int>(n, -1));
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) uiData::gridData_[r][c] = saved.grid.at(r, c);
-    uiData::waitGroupData_.assign(saved.tray.begin(), saved.tray.end());
-    storeScores(round);
-}
-
-void storeScores(const Round& round) {
-    const RoundData& d = round.data();
-    uiData::curScore = d.score;
-    uiData::highScore = d.highScore;
-    uiData::weekhighScore = d.weekBest;
-    uiData::currWeek = d.currWeek;
-}
-
-void loadScores(Round& round) {
-    RoundData& d = round.data();
-    d.score = uiData::curScore;
-    d.highScore = uiData::highScore;
-    d.weekBest = uiData::weekhighScore;
-    d.currWeek = uiData::currWeek;
-}
-
 namespace {
+
+// The main round's scores are uiData's own fields; another round (a simulation's, a test's)
+// carries its own and trades them with the files' through uiData.
+void copyScores(const RoundData& from, RoundData& to) {
+    to.score = from.score;
+    to.highScore = from.highScore;
+    to.weekBest = from.weekBest;
+    to.currWeek = from.currWeek;
+}
 
 SavedRound savedRound(int n) {
     SavedRound saved;
@@ -47,13 +31,23 @@ SavedRound savedRound(int n) {
 
 }  // namespace
 
+void storeRound(const Round& round) {
+    const SavedRound saved = round.save();
+    const int n = round.data().size;
+    uiData::gridData_.assign(n, std::vector<int>(n, -1));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) uiData::gridData_[r][c] = saved.grid.at(r, c);
+    uiData::waitGroupData_.assign(saved.tray.begin(), saved.tray.end());
+    if (&round != &mainRound()) copyScores(round.data(), mainRound().data());
+}
+
 void loadBoard(Round& round) {
     round.restoreBoard(savedRound(round.data().size).grid);
 }
 
 void loadRound(Round& round) {
     round.restore(savedRound(round.data().size));
-    loadScores(round);
+    if (&round != &mainRound()) copyScores(mainRound().data(), round.data());
 }
 
 }  // namespace puzzle

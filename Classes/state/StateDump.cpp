@@ -47,10 +47,12 @@ int filledCells(const Grid& grid) {
 void write(rapidjson::Value& out, Alloc& a) {
     out.SetObject();
 #define UIDATA_DUMP(type, name, init) out.AddMember(#name, toJson(uiData::name, a), a);
+#define UIDATA_DUMP_ROUND(name, member, init) UIDATA_DUMP(int, name, init)
 #define UIDATA_DUMP_ARRAY(type, name, size, init) out.AddMember(#name, toJson(uiData::name, a), a);
-    UIDATA_SCALAR_FIELDS(UIDATA_DUMP)
+    UIDATA_SCALAR_FIELDS(UIDATA_DUMP, UIDATA_DUMP_ROUND)
     UIDATA_ARRAY_FIELDS(UIDATA_DUMP_ARRAY)
 #undef UIDATA_DUMP
+#undef UIDATA_DUMP_ROUND
 #undef UIDATA_DUMP_ARRAY
     out.AddMember("gridData_", toJson(uiData::gridData_, a), a);
     out.AddMember("waitGroupData_", toJson(uiData::waitGroupData_, a), a);

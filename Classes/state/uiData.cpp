@@ -4,17 +4,29 @@
 #include <ctime>
 #include <memory>
 
+#include "puzzle/PuzzleGlobals.h"
 #include "state/DataLoaders.h"
 #include "state/GameClock.h"
 #include "state/StateDump.h"
 #include "state/uiRms.h"
 #include "state/uiTools.h"
 
+namespace {
+// The main round's value, set to the field's value at library load.
+int& roundValue(int puzzle::RoundData::*member, int init) {
+    int& value = puzzle::mainRound().data().*member;
+    value = init;
+    return value;
+}
+}  // namespace
+
 #define UIDATA_DEFINE_SCALAR(type, name, init) type uiData::name = init;
+#define UIDATA_DEFINE_ROUND(name, member, init) int& uiData::name = roundValue(&puzzle::RoundData::member, init);
 #define UIDATA_DEFINE_ARRAY(type, name, size, init) std::array<type, size> uiData::name = init;
-UIDATA_SCALAR_FIELDS(UIDATA_DEFINE_SCALAR)
+UIDATA_SCALAR_FIELDS(UIDATA_DEFINE_SCALAR, UIDATA_DEFINE_ROUND)
 UIDATA_ARRAY_FIELDS(UIDATA_DEFINE_ARRAY)
 #undef UIDATA_DEFINE_SCALAR
+#undef UIDATA_DEFINE_ROUND
 #undef UIDATA_DEFINE_ARRAY
 
 std::vector<std::vector<int>> uiData::gridData_;
@@ -60,10 +72,12 @@ void uiData::destroyInstance() { instanceSlot().reset(); }
 
 void uiData::restoreDefaults() {
 #define UIDATA_RESTORE(type, name, init) name = init;
+#define UIDATA_RESTORE_ROUND(name, member, init) name = init;
 #define UIDATA_RESTORE_ARRAY(type, name, size, init) name = init;
-    UIDATA_SCALAR_FIELDS(UIDATA_RESTORE)
+    UIDATA_SCALAR_FIELDS(UIDATA_RESTORE, UIDATA_RESTORE_ROUND)
     UIDATA_ARRAY_FIELDS(UIDATA_RESTORE_ARRAY)
 #undef UIDATA_RESTORE
+#undef UIDATA_RESTORE_ROUND
 #undef UIDATA_RESTORE_ARRAY
     gridData_.clear();
     waitGroupData_.clear();

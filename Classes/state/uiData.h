@@ -18,8 +18,9 @@ class Node;
 class ObjJewel;
 class SpliceObjJewel;
 
-// Scalar fields: type, name, value when the library is loaded.
-#define UIDATA_SCALAR_FIELDS(X)                                                              \
+// Scalar fields: X(type, name, value when the library is loaded), and R(name, the round's
+// member, value when the library is loaded) for the ints that are the main round's.
+#define UIDATA_SCALAR_FIELDS(X, R)                                                           \
     /* main board size; the launch switches to 8 x 8 (84-point cells) before the state is */ \
     /* built when the host asks for the small board */                                       \
     X(int, engineRow, 10)                                                                    \
@@ -29,10 +30,11 @@ class SpliceObjJewel;
     /* board origin (centre of cell 0,0); set at construction, the splice mode moves it */   \
     X(int, engineStarX, 0)                                                                   \
     X(int, engineStarY, 0)                                                                   \
-    X(int, curScore, 20)                                                                     \
-    X(int, highScore, 0)                                                                     \
-    X(int, weekhighScore, 0)                                                                 \
-    X(int, currWeek, 0) /* the week weekhighScore belongs to, as currentWeek() reads */      \
+    /* the main board's round owns these; they are views into its values */                  \
+    R(curScore, score, 20)                                                                   \
+    R(highScore, highScore, 0)                                                               \
+    R(weekhighScore, weekBest, 0)                                                            \
+    R(currWeek, currWeek, 0) /* the week weekhighScore belongs to, as currentWeek() reads */ \
     X(int, winCount, 0)                                                                      \
     X(int, enterWinCount, 0)                                                                 \
     X(int, spliceLevel, 0)                                                                   \
@@ -112,10 +114,12 @@ public:
     static bool hasInstance();
 
 #define UIDATA_DECLARE_SCALAR(type, name, init) static type name;
+#define UIDATA_DECLARE_ROUND(name, member, init) static int& name;
 #define UIDATA_DECLARE_ARRAY(type, name, size, init) static std::array<type, size> name;
-    UIDATA_SCALAR_FIELDS(UIDATA_DECLARE_SCALAR)
+    UIDATA_SCALAR_FIELDS(UIDATA_DECLARE_SCALAR, UIDATA_DECLARE_ROUND)
     UIDATA_ARRAY_FIELDS(UIDATA_DECLARE_ARRAY)
 #undef UIDATA_DECLARE_SCALAR
+#undef UIDATA_DECLARE_ROUND
 #undef UIDATA_DECLARE_ARRAY
 
     // The saved round: engineRow x engineCol cells, -1 empty; tray of 3, -2 no piece.

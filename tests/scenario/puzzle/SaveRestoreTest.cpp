@@ -1,5 +1,6 @@
-// A round saved by going to the background and restored by a new launch; a pause during the
-// game-over sequence saving an empty round; the state dump of the main puzzle.
+// A round saved by going to the background and restored by a new launch; scores written during
+// a round; a pause during the game-over sequence saving an empty round; the state dump of the
+// main puzzle.
 #include "PuzzleFixture.h"
 #include "app/GameApp.h"
 #include "engine/debug/StateReport.h"
@@ -53,6 +54,36 @@ TEST_F(PuzzleScene, RoundSavedInTheBackgroundComesBackAfterANewLaunch) {
     ASSERT_TRUE(firstFit(s, r, c));
     dragTo(s, r, c);
     EXPECT_EQ(trayCount(), 3);
+}
+
+// The game state's scores are the round's: written while the round is on screen, the round plays
+// on from them and the next save carries them.
+TEST_F(PuzzleScene, ScoresWrittenDuringARoundAreTheRoundsAndTheNextSaveKeepsThem) {
+    ASSERT_TRUE(start());
+    settle();
+    dragTo(0, 0, 0);
+    settle();
+    uiData::curScore = 700;
+    uiData::highScore = 9000;
+    uiData::weekhighScore = 600;
+    EXPECT_EQ(mainRound().data().score, 700);
+    EXPECT_EQ(mainRound().data().highScore, 9000);
+    EXPECT_EQ(mainRound().data().weekBest, 600);
+
+    ASSERT_TRUE(tray[1]);
+    const int cells = static_cast<int>(uiData::getInstance()->modeShapes[tray[1]->shapeIndex].size());
+    dragTo(1, 5, 5);
+    const int score = 700 + cells;
+    EXPECT_EQ(mainRound().data().score, score);
+    EXPECT_EQ(uiData::curScore, score);
+    EXPECT_EQ(uiData::highScore, 9000);       // above the score: kept
+    EXPECT_EQ(uiData::weekhighScore, score);  // raised to the score in the same week
+    enterBackground();
+
+    relaunch();
+    EXPECT_EQ(uiData::curScore, score);
+    EXPECT_EQ(uiData::highScore, 9000);
+    EXPECT_EQ(uiData::weekhighScore, score);
 }
 
 TEST_F(PuzzleScene, PausingDuringTheGameOverSequenceSavesAnEmptyRound) {
