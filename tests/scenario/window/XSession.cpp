@@ -193,6 +193,12 @@ void XSession::killClient(const WindowPlace& window) {
     XSync(d, False);
 }
 
+void XSession::destroyWindow(const WindowPlace& window) {
+    Display* d = dpy(display_);
+    XDestroyWindow(d, window.id);
+    XSync(d, False);
+}
+
 bool XSession::xdotool(const std::string& args) {
     const std::string cmd = "DISPLAY=" + name_ + " xdotool " + args + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;

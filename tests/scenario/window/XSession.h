@@ -37,6 +37,8 @@ public:
     void close(const WindowPlace& window);
     // Drops the connection of the program that made the window, as xkill does.
     void killClient(const WindowPlace& window);
+    // Destroys the window from this client, as `xdotool windowclose` does; its owner stays connected.
+    void destroyWindow(const WindowPlace& window);
     // Runs xdotool with these arguments on this display; true when it succeeded.
     bool xdotool(const std::string& args);
 

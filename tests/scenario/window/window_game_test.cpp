@@ -369,30 +369,45 @@ TEST_F(WindowGame, ThePlayerSeesTheGamePlaysAPieceAndFindsTheRoundAgainAfterClos
 }
 
 TEST_F(WindowGame, AWindowDestroyedFromOutsideKeepsTheRoundForTheNextStart) {
-    const std::string data = freshData("data"), atLoss = dir + "lost.json";
-    auto game = startWindow(gameArgs(data, atLoss), dir + "lost.log");
-    Round round;
-    ASSERT_TRUE(opensARound(*game, dir + "lost.log", &round));
-    ASSERT_TRUE(playsAPiece(round.window));
-    x->killClient(round.window);  // the game's X connection is gone: it can draw and ask nothing more
-    ASSERT_EQ(game->wait(60), 0) << readAll(dir + "lost.log");
-    const std::string log = readAll(dir + "lost.log");
-    EXPECT_NE(log.find("the connection to the X server is gone"), std::string::npos) << log;
-    EXPECT_NE(log.find("========>EnterBack"), std::string::npos) << "it saves: " << log;
-    const rapidjson::Document played = load(atLoss);
-    expectAPiecePlayed(played);
+    struct Way {
+        const char* name;
+        void (XSession::*lose)(const WindowPlace&);
+        const char* logged;
+    };
+    const Way ways[] = {
+        // the game's X connection is gone: it can draw and ask nothing more
+        {"client killed", &XSession::killClient, "the connection to the X server is gone"},
+        // the connection stays, the window does not: its next request on it fails
+        {"window destroyed", &XSession::destroyWindow, "the window was destroyed from outside"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string tag = std::string("lost-") + (way.lose == &XSession::killClient ? "kill" : "destroy");
+        const std::string data = freshData(tag), atLoss = dir + tag + ".json", logFile = dir + tag + ".log";
+        auto game = startWindow(gameArgs(data, atLoss), logFile);
+        Round round;
+        ASSERT_TRUE(opensARound(*game, logFile, &round));
+        ASSERT_TRUE(playsAPiece(round.window));
+        ((*x).*way.lose)(round.window);
+        ASSERT_EQ(game->wait(60), 0) << readAll(logFile);
+        const std::string log = readAll(logFile);
+        EXPECT_NE(log.find(way.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("========>EnterBack"), std::string::npos) << "it saves: " << log;
+        const rapidjson::Document played = load(atLoss);
+        expectAPiecePlayed(played);
 
-    // The next start (headless, on the same data) opens the same round from the home screen.
-    testsupport::HeadlessLaunch next(data, 3, 200);
-    next.host = host;
-    next.input = dir + "play.txt";
-    next.state = dir + "next.json";
-    std::ofstream(next.input) << "125 down 360 570\n126 up 360 570\n";
-    ASSERT_TRUE(next.run(dir + "next.log")) << next.commandLine() << "\n" << readAll(dir + "next.log");
-    const rapidjson::Document restored = load(next.state);
-    EXPECT_STREQ(restored["game"]["screens"]["screen"].GetString(), "main");
-    EXPECT_EQ(restored["game"]["puzzle"]["board"], played["game"]["puzzle"]["board"]);
-    EXPECT_EQ(restored["game"]["puzzle"]["score"], played["game"]["puzzle"]["score"]);
+        // The next start (headless, on the same data) opens the same round from the home screen.
+        testsupport::HeadlessLaunch next(data, 3, 200);
+        next.host = host;
+        next.input = dir + tag + "-play.txt";
+        next.state = dir + tag + "-next.json";
+        std::ofstream(next.input) << "125 down 360 570\n126 up 360 570\n";
+        ASSERT_TRUE(next.run(dir + tag + "-next.log")) << next.commandLine() << "\n" << readAll(dir + tag + "-next.log");
+        const rapidjson::Document restored = load(next.state);
+        EXPECT_STREQ(restored["game"]["screens"]["screen"].GetString(), "main");
+        EXPECT_EQ(restored["game"]["puzzle"]["board"], played["game"]["puzzle"]["board"]);
+        EXPECT_EQ(restored["game"]["puzzle"]["score"], played["game"]["puzzle"]["score"]);
+    }
 }
 
 TEST_F(WindowGame, QuittingWhileAVideoIsOnShowSavesAndEndsCleanly) {
