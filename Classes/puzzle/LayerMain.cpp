@@ -77,12 +77,9 @@ Scene* LayerMain::createScene() {
 LayerMain* LayerMain::create() { return createWithInit<LayerMain>(); }
 
 LayerMain::LayerMain()
-    : isClearing(mainRound().data().clearing),
-      isGameOver(mainRound().data().gameOver),
-      reviveAvailable(mainRound().data().reviveAvailable),
-      round_(mainRound()) {
-    trayBusy = false;
-    restorePending = true;
+    : round_(mainRound()) {
+    trayBusy_ = false;
+    restorePending_ = true;
     // A new scene's round: nothing waits, nothing is over, the revive is there, the tray empty.
     RoundData& d = round_.data();
     d.clearing = false;
@@ -106,13 +103,13 @@ LayerMain::LayerMain()
             pool[r][c]->viewOf(d.ids[r * kGridStride + c], d.diamond[r * kGridStride + c]);
         }
     }
-    board.assign(uiData::engineRow, std::vector<ObjJewel*>(uiData::engineCol, nullptr));
+    board_.assign(uiData::engineRow, std::vector<ObjJewel*>(uiData::engineCol, nullptr));
     for (int r = 0; r < uiData::engineRow; ++r)
-        for (int c = 0; c < uiData::engineCol; ++c) board[r][c] = pool[r][c];
+        for (int c = 0; c < uiData::engineCol; ++c) board_[r][c] = pool[r][c];
 
     if (uiData::gridData_.empty() || uiData::gridData_[0].empty() || uiData::gridData_[0][0] == -1)
         uiData::curScore = 0;
-    displayScore.reset();
+    displayScore_.reset();
 
     if (uiTools::isandroidPad() || uiTools::isFullScreenPhone()) {
         const float g = uiTools::isandroidPad() ? 200.0f : 360.0f;
@@ -154,7 +151,7 @@ LayerMain::~LayerMain() {
 // the countdown) find this layer no longer current. A late callback may keep the layer alive
 // past the next main scene and past the pool itself, so the destructor touches neither.
 void LayerMain::onExit() {
-    for (auto& row : board)
+    for (auto& row : board_)
         for (ObjJewel* cell : row)
             if (cell->picture()->getParent() == this) cell->picture()->removeFromParent();
     for (auto& piece : tray)
@@ -175,7 +172,7 @@ bool LayerMain::init() {
 
     slotAngle = {0, 0, 0};
     spinMode = false;
-    spinButton = nullptr;
+    spinButton_ = nullptr;
     spinDefault = nullptr;
 
     if (uiData::teachIndex == 2) {
@@ -242,7 +239,7 @@ bool LayerMain::init() {
         scoreLabel = childPath(panel, {"score_bg_score", "AtlasLabel_High_Score"});
     }
 
-    backgroundLevel = 0;
+    backgroundLevel_ = 0;
     if (Node* bg = findLayoutNode("background_change")) {
         backgroundTimeline_ = services::createTimeline("Node_Background_Main.csb");
         if (backgroundTimeline_) {
@@ -277,7 +274,7 @@ bool LayerMain::init() {
     hooks.roundEnded(this);  // a new main scene starts its own round
     setBg();
 
-    spinButton = findLayoutNode("Spin");
+    spinButton_ = findLayoutNode("Spin");
     spinDefault = findLayoutNode("Spin_default");
     hooks.setUpPropButtons(this);
 
@@ -343,7 +340,7 @@ void LayerMain::updateEngine(float) {
         uiData::isPauseMusic = false;
         services::playMusic("sound/bgbird3.mp3", true);
     }
-    if (isClearing) {
+    if (round_.data().clearing) {
         clearingStep();
         afterClear();
     }
@@ -359,7 +356,7 @@ void LayerMain::afterClear() {
     hooks.afterClearTeachTransitions(this);
     hooks.applyVideoMode(this);
     if (checkGameOver()) {
-        isGameOver = true;
+        round_.data().gameOver = true;
         setOverGray();
     } else {
         hooks.autoSpinModeCheck(this);
@@ -380,7 +377,7 @@ void LayerMain::menuCloseCallback(Ref*, TouchType) {}
 void LayerMain::menuItemsCallback(Ref*, TouchType) {}
 
 void LayerMain::menuPauseCallback(Ref*, TouchType type) {
-    if (isGameOver || trayBusy) return;
+    if (round_.data().gameOver || trayBusy_) return;
     if (type == 0) services::playEffect("sound/click.mp3");
     if (type == 2) showLayerPause();
 }

@@ -101,7 +101,7 @@ public:
 
     // ---- what the features may do (MainScene) ----
     puzzle::Round& round() override;
-    bool roundOver() const override { return isGameOver; }
+    bool roundOver() const override { return round_.data().gameOver; }
     void showBoard() override;
     void showCellNow(int row, int col) override;
     void emptyTray() override;
@@ -111,32 +111,33 @@ public:
     void endRound() override;
     engine::Node* view() override { return this; }
     engine::Node* layoutNode(const std::string& name) const override { return findLayoutNode(name); }
-    engine::Node* spinButtonNode() const override { return spinButton; }
+    engine::Node* spinButtonNode() const override { return spinButton_; }
     const std::array<int, 4>& boardPanel() const override { return boardRect; }
-    int teachStep() const override { return teachSubStep; }
-    void setTeachStep(int subStep) override { teachSubStep = subStep; }
+    int teachStep() const override { return teachSubStep_; }
+    void setTeachStep(int subStep) override { teachSubStep_ = subStep; }
     void requestVideo(const std::string& tag, std::function<void(MainScene&, bool watched)> answer) override;
 
     // ---- what other features and tests read ----
-    ObjJewel* cellAt(int row, int col) const { return board[row][col]; }
+    ObjJewel* cellAt(int row, int col) const { return board_[row][col]; }
+    const std::vector<std::vector<ObjJewel*>>& boardCells() const { return board_; }
     engine::Node* getLayoutRoot() const { return layoutRoot; }
     engine::Node* findLayoutNode(const std::string& name) const;
     puzzle::BoardIds boardIds() const;
     const std::array<int, 4>& getBoardRect() const { return boardRect; }
-
-    std::vector<std::vector<ObjJewel*>> board;  // the cells' views, [row][col]
-    bool trayBusy = false;                       // a piece is held or the tray is flying in
-    // Views of the round's state.
-    bool& isClearing;
-    bool& isGameOver;
-    bool& reviveAvailable;
-    puzzle::ScoreDisplay displayScore;
-    bool restorePending = true;  // the saved tray comes back with the first deal
-    std::vector<engine::Node*> greyOverlays;
-    int backgroundLevel = 0;
-    int teachSubStep = 0;
-    engine::Node* spinButton = nullptr;  // diamonds fly to it
-    engine::Node* reviveDialog = nullptr;
+    // A piece is held or the tray is flying in.
+    bool trayBusy() const { return trayBusy_; }
+    // The round's lines wait to be cleared on the next engine step.
+    bool isClearing() const { return round_.data().clearing; }
+    // The revive has not been offered in this round yet.
+    bool reviveAvailable() const { return round_.data().reviveAvailable; }
+    const puzzle::ScoreDisplay& displayScore() const { return displayScore_; }
+    // The saved tray comes back with the first deal.
+    bool restorePending() const { return restorePending_; }
+    const std::vector<engine::Node*>& greyOverlays() const { return greyOverlays_; }
+    int backgroundLevel() const { return backgroundLevel_; }
+    engine::Node* reviveDialog() const { return reviveDialog_; }
+    // Where the collected diamonds fly; none, as in a layout without the button.
+    void setSpinButton(engine::Node* button) { spinButton_ = button; }
 
 private:
     void installRoundInputs();
@@ -158,6 +159,15 @@ private:
     void writeStateSection();
 
     puzzle::Round& round_;
+    std::vector<std::vector<ObjJewel*>> board_;  // the cells' views, [row][col]
+    bool trayBusy_ = false;
+    puzzle::ScoreDisplay displayScore_;
+    bool restorePending_ = true;
+    std::vector<engine::Node*> greyOverlays_;
+    int backgroundLevel_ = 0;
+    int teachSubStep_ = 0;
+    engine::Node* spinButton_ = nullptr;  // diamonds fly to it
+    engine::Node* reviveDialog_ = nullptr;
     std::vector<puzzle::CellOffset> clearingCells_;  // the waiting lines' cells, in clearing order
     int shownLines_ = 0;                             // lines of the last clear, for its sound
     int placedAngle_ = 0;                            // the angle of the piece being placed

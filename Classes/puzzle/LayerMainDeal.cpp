@@ -46,7 +46,7 @@ void LayerMain::produceMode() {
 
     Round& model = round();
     if (uiData::teachIndex == 0 || uiData::teachIndex == 1) {
-        trayBusy = false;
+        trayBusy_ = false;
         if (uiData::teachIndex == 1 && tray[1]) {
             tray[1]->removeFromParent();
             tray[1] = nullptr;
@@ -59,9 +59,9 @@ void LayerMain::produceMode() {
 
     if (spinDefault) spinDefault->runAction(RotateBy::create(0.5f, 360));
 
-    if (restorePending && !uiData::waitGroupData_.empty() && uiData::waitGroupData_[0] != -2) {
-        trayBusy = false;
-        restorePending = false;
+    if (restorePending_ && !uiData::waitGroupData_.empty() && uiData::waitGroupData_[0] != -2) {
+        trayBusy_ = false;
+        restorePending_ = false;
         int restored = 0;
         for (int i = 0; i < 3 && i < static_cast<int>(uiData::waitGroupData_.size()); ++i) {
             const int s = uiData::waitGroupData_[i];
@@ -75,20 +75,20 @@ void LayerMain::produceMode() {
         }
         if (restored > 0) {
             if (checkGameOver()) {
-                isGameOver = true;
+                round_.data().gameOver = true;
                 setOverGray();
             }
             return;
         }
     }
-    restorePending = false;
+    restorePending_ = false;
 
     model.deal();
     for (int i = 0; i < 3; ++i) {
-        trayBusy = true;
+        trayBusy_ = true;
         dealPiece(i);
     }
-    runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { trayBusy = false; })));
+    runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { trayBusy_ = false; })));
 }
 
 // Shows the piece the round dealt into the slot, flying in.
@@ -116,7 +116,7 @@ void LayerMain::showBoard() {
         for (int c = 0; c < uiData::engineCol; ++c) showCellNow(r, c);
 }
 
-void LayerMain::showCellNow(int row, int col) { board[row][col]->setIdImmediate(round_.data().at(row, col), false); }
+void LayerMain::showCellNow(int row, int col) { board_[row][col]->setIdImmediate(round_.data().at(row, col), false); }
 
 MoveResult LayerMain::tryMove(int shape) {
     return puzzle::tryMove(states, round().placements(), shape);

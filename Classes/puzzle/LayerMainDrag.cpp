@@ -64,7 +64,7 @@ void LayerMain::liftSelected() {
 }
 
 bool LayerMain::onTouchBegan(Touch* touch, Event*) {
-    if (isGameOver || trayBusy) return false;
+    if (round_.data().gameOver || trayBusy_) return false;
     touchStart = touch->getLocation();
     validI = validJ = -1;
     int found = -1;
@@ -73,7 +73,7 @@ bool LayerMain::onTouchBegan(Touch* touch, Event*) {
     if (found < 0) return true;
     if ((uiData::teachIndex == 0 || uiData::teachIndex == 1) && found != 1) return false;
     selectedSlot = found;
-    trayBusy = true;
+    trayBusy_ = true;
     dragStart = tray[found]->getPosition();
     if (spinMode) return true;
     liftSelected();
@@ -81,7 +81,7 @@ bool LayerMain::onTouchBegan(Touch* touch, Event*) {
 }
 
 void LayerMain::onTouchMoved(Touch* touch, Event*) {
-    if (!trayBusy || isGameOver) return;
+    if (!trayBusy_ || round_.data().gameOver) return;
     ObjMode* piece = tray[selectedSlot].get();
     if (!piece) return;
     const Vec2 loc = touch->getLocation();
@@ -116,7 +116,7 @@ void LayerMain::onTouchMoved(Touch* touch, Event*) {
         for (const CellOffset& c :
              coveredCells(piece, round_.data().tray[selectedSlot].angle, placeRow, placeCol))
             if (c.row >= 0 && c.row < uiData::engineRow && c.col >= 0 && c.col < uiData::engineCol)
-                board[c.row][c.col]->picture()->setScale(normal);
+                board_[c.row][c.col]->picture()->setScale(normal);
     } else {
         for (Node* c : piece->cellPictures()) c->setScale(normal);
     }
@@ -153,7 +153,7 @@ void LayerMain::setColorShadow() {
     for (size_t i = 0; i < cells.size(); ++i) {
         const CellOffset c = cells[i];
         if (c.row < 0 || c.row >= uiData::engineRow || c.col < 0 || c.col >= uiData::engineCol) continue;
-        ObjJewel* cell = board[c.row][c.col];
+        ObjJewel* cell = board_[c.row][c.col];
         const bool diamond = (piece->diamondMask >> i) & 1;
         cell->setShadowID(diamond ? piece->colorId + 7 : piece->colorId);
         cell->picture()->setOpacity(150);
@@ -161,7 +161,7 @@ void LayerMain::setColorShadow() {
 }
 
 void LayerMain::clearColorShadow() {
-    for (auto& row : board) {
+    for (auto& row : board_) {
         for (ObjJewel* cell : row) {
             if (cell->shadowId != 0) cell->setShadowID(cell->cellId);
             cell->setShadowXY(false, false);
@@ -177,12 +177,12 @@ void LayerMain::setModeToMap() {
     for (const CellOffset& c : coveredCells(piece, placedAngle_, placeRow, placeCol)) {
         if (c.row < 0 || c.row >= uiData::engineRow || c.col < 0 || c.col >= uiData::engineCol) continue;
         showCell(c.row, c.col, false);
-        board[c.row][c.col]->picture()->setOpacity(255);
+        board_[c.row][c.col]->picture()->setOpacity(255);
     }
 }
 
 void LayerMain::showCell(int row, int col, bool animate) {
-    ObjJewel* cell = board[row][col];
+    ObjJewel* cell = board_[row][col];
     cell->setID(round_.data().at(row, col), animate, 1);
 }
 
@@ -199,12 +199,12 @@ void LayerMain::returnToTray(bool immediate) {
 void LayerMain::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
 
 void LayerMain::onTouchEnded(Touch*, Event*) {
-    if (isGameOver) return;
-    if (!trayBusy) {
+    if (round_.data().gameOver) return;
+    if (!trayBusy_) {
         spinDragStarted = false;
         return;
     }
-    trayBusy = false;
+    trayBusy_ = false;
     clearColorShadow();
     ObjMode* piece = tray[selectedSlot].get();
     if (!piece) {
@@ -226,8 +226,8 @@ void LayerMain::onTouchEnded(Touch*, Event*) {
         if (uiData::teachIndex <= 3) {
             MainFeatures& hooks = MainFeatures::installed();
             {
-                if (piece->isBright && teachSubStep != 2) hooks.updateTeachMask(this, 2);
-                else if (!piece->isBright && teachSubStep != 1) hooks.updateTeachMask(this, 1);
+                if (piece->isBright && teachSubStep_ != 2) hooks.updateTeachMask(this, 2);
+                else if (!piece->isBright && teachSubStep_ != 1) hooks.updateTeachMask(this, 1);
             }
         }
     } else {
@@ -261,7 +261,7 @@ void LayerMain::placePiece() {
     } else {
         services::playEffect("sound/good/drop.mp3");
     }
-    if (placed.milestone) displayScore.fallFrom(milestones.nextMilestone);
+    if (placed.milestone) displayScore_.fallFrom(milestones.nextMilestone);
 
     if (placed.usedSpin) {
         services::track("tips_consumed");
@@ -273,9 +273,9 @@ void LayerMain::placePiece() {
     if (!tray[0] && !tray[1] && !tray[2] && uiData::teachIndex > 3) produceMode();
 
     const bool over = checkGameOver();
-    if (!isClearing) {
+    if (!round_.data().clearing) {
         if (over) {
-            isGameOver = true;
+            round_.data().gameOver = true;
             setOverGray();
         } else {
             hooks.autoSpinModeCheck(this);

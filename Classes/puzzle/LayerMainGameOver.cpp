@@ -38,26 +38,26 @@ void LayerMain::showGameOverTest(const GameOverResult& test) {
         if (tray[t]) tray[t]->setJewelsBright(test.bright[t]);
     for (const CellOffset& c : test.clearedHints) showCell(c.row, c.col, false);
     for (const CellOffset& c : test.hintCells)
-        board[c.row][c.col]->setIdImmediate(round_.data().at(c.row, c.col), false);
+        board_[c.row][c.col]->setIdImmediate(round_.data().at(c.row, c.col), false);
 }
 
 void LayerMain::setOverGray() {
     MainFeatures::installed().roundEnded(this);
-    if (trayBusy && tray[selectedSlot]) {
+    if (trayBusy_ && tray[selectedSlot]) {
         clearColorShadow();
         returnToTray(true);
-        trayBusy = false;
+        trayBusy_ = false;
     }
     services::playEffect("sound/good/dead.mp3");
     const std::string& grey = DataNode::shared()->blockGrey();
     for (int r = uiData::engineRow - 1; r >= 0; --r) {
         for (int c = 0; c < uiData::engineCol; ++c) {
-            ObjJewel* cell = board[r][c];
+            ObjJewel* cell = board_[r][c];
             if (cell->cellId == 0) continue;
             Node* overlay = services::makeImageSprite(grey);
             overlay->setName("grey");
             overlay->setOpacity(1);
-            greyOverlays.push_back(overlay);
+            greyOverlays_.push_back(overlay);
             cell->picture()->addChild(overlay);
             overlay->runAction(FadeTo::create(0, 255));
         }
@@ -90,7 +90,7 @@ void LayerMain::nomoreMovement() {
         }
         cantMoveShown_ = nullptr;
     }
-    if (reviveAvailable && services::hasRewardAd("freevideo") && services::remoteBool("reviveable")) {
+    if (round_.data().reviveAvailable && services::hasRewardAd("freevideo") && services::remoteBool("reviveable")) {
         showReviveDialog();
     } else {
         showWinScene();
@@ -152,7 +152,7 @@ void LayerMain::showReviveDialog() {
     dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     dialog->setPosition(Vec2(visible.width / 2, visible.height / 2));
     addChild(dialog, 10000);
-    reviveDialog = dialog;
+    reviveDialog_ = dialog;
     if (bg) {
         bg->setScale(0);
         bg->runAction(EaseBackOut::create(ScaleTo::create(0, 1.0f)));
@@ -160,7 +160,7 @@ void LayerMain::showReviveDialog() {
 }
 
 void LayerMain::onReviveButton() {
-    if (!reviveDialog || reviveRequested_) return;
+    if (!reviveDialog_ || reviveRequested_) return;
     services::playEffect("sound/click.mp3");
     reviveRequested_ = true;
     services::setWidgetTouchEnabled(reviveButton_, false);
@@ -181,7 +181,7 @@ void LayerMain::onReviveButton() {
 }
 
 void LayerMain::endRound() {
-    isGameOver = true;
+    round_.data().gameOver = true;
     setOverGray();
 }
 
@@ -194,7 +194,7 @@ void LayerMain::requestVideo(const std::string& tag, std::function<void(MainScen
 }
 
 void LayerMain::onNoThanks() {
-    if (!reviveDialog || reviveRequested_) return;
+    if (!reviveDialog_ || reviveRequested_) return;
     services::playEffect("sound/click.mp3");
     services::stopEffect(countdownEffectId);
     unschedule(kCountdownKey);
@@ -203,7 +203,7 @@ void LayerMain::onNoThanks() {
 }
 
 void LayerMain::endCountdown() {
-    if (!reviveDialog || reviveRequested_) return;  // a video is pending: its answer decides
+    if (!reviveDialog_ || reviveRequested_) return;  // a video is pending: its answer decides
     countdownEnded = true;
     unschedule(kCountdownKey);
     closeReviveDialog();
@@ -215,9 +215,9 @@ void LayerMain::closeReviveDialog() {
         countdownRing->removeFromParent();
         countdownRing = nullptr;
     }
-    if (reviveDialog) {
-        reviveDialog->removeFromParent();
-        reviveDialog = nullptr;
+    if (reviveDialog_) {
+        reviveDialog_->removeFromParent();
+        reviveDialog_ = nullptr;
     }
     countdownSkeleton_ = nullptr;
     reviveButton_ = nullptr;
@@ -233,10 +233,10 @@ void LayerMain::updateCountDown(float) {
 void LayerMain::revive() {
     round().startRevive();
     services::track("round_revive_success");
-    for (Node* overlay : greyOverlays) {
+    for (Node* overlay : greyOverlays_) {
         overlay->runAction(Sequence::create(FadeTo::create(1.0f, 1), RemoveSelf::create()));
     }
-    greyOverlays.clear();
+    greyOverlays_.clear();
     services::playEffect("sound/hwin.mp3");
     auto* fill = RepeatForever::create(
         Sequence::create(CallFunc::create([this] { reviveFillStep(); }), DelayTime::create(0.32f)));
@@ -250,10 +250,10 @@ void LayerMain::reviveFillStep() {
     if (step.finished) {
         onCleared();
         stopActionByTag(kReviveFillTag);
-        isGameOver = false;
+        round_.data().gameOver = false;
         // The fresh tray may fit nowhere either: then the round ends, its revive spent.
         if (checkGameOver()) {
-            isGameOver = true;
+            round_.data().gameOver = true;
             setOverGray();
         }
         return;
@@ -270,12 +270,12 @@ void LayerMain::showGreyDieEffect(const std::function<void()>& callback) {
     for (int r = 0; r < uiData::engineRow; ++r)
         for (int c = 0; c < uiData::engineCol; ++c) {
             if (d.at(r, c) == 0) continue;
-            ObjJewel* cell = board[r][c];
+            ObjJewel* cell = board_[r][c];
             while (Node* grey = cell->picture()->getChildByName("grey")) grey->removeFromParent();
             d.ids[r * kGridStride + c] = 0;
             cell->setIdImmediate(0, false);
         }
-    greyOverlays.clear();
+    greyOverlays_.clear();
 }
 
 void LayerMain::showWinScene() {

@@ -44,7 +44,7 @@ bool LayerMain::CheckDisLinesAndSetShadow(bool collect) {
 bool LayerMain::showLinesFound(const LineDetection& found, int colorId, bool collect) {
     for (const FoundLine& line : found.marked) {
         for (const CellOffset& c : line.cells) {
-            ObjJewel* cell = board[c.row][c.col];
+            ObjJewel* cell = board_[c.row][c.col];
             cell->setShadowXY(true, false);
             cell->setShadowID(cell->isDiamond ? colorId + 7 : colorId);
         }
@@ -121,14 +121,14 @@ void LayerMain::shakeScreen(Node* node) {
 }
 
 void LayerMain::milestoneStep() {
-    if (milestones.step(round_.data().score)) displayScore.fallFrom(milestones.nextMilestone);
+    if (milestones.step(round_.data().score)) displayScore_.fallFrom(milestones.nextMilestone);
 }
 
 void LayerMain::updateShowScore() {
     const RoundData& d = round_.data();
-    const ScoreTick t = tickDisplayScore(displayScore, d.score, milestones.lastMilestone);
+    const ScoreTick t = tickDisplayScore(displayScore_, d.score, milestones.lastMilestone);
     if (t.labelChanged) {
-        const std::string text = std::to_string(displayScore.value);
+        const std::string text = std::to_string(displayScore_.value);
         services::setLabelText(scoreLabel, text);
         if (d.score > 0 && d.score == d.highScore) services::setLabelText(bestLabel, text);
     }
@@ -143,7 +143,7 @@ void LayerMain::showLineClear(const std::vector<CellOffset>& cells, std::array<i
     for (const CellOffset& c : cells) {
         int& id = ids[c.row * kGridStride + c.col];
         if (id == 0) continue;  // empty, or met before in a crossing line
-        ObjJewel* cell = board[c.row][c.col];
+        ObjJewel* cell = board_[c.row][c.col];
         if (diamonds[c.row * kGridStride + c.col])
             hooks.createDiamond(
                 this, Vec2(static_cast<float>(cell->getCenterX()), static_cast<float>(cell->getCenterY())),
@@ -168,7 +168,7 @@ bool LayerMain::clearBlocksIfPossible() {
     shownLines_ = cleared.lines;
     if (cleared.points > 0) {
         addShowScore(cleared.points, Vec2(boardRect[0] + boardRect[2] / 2, boardRect[1] + boardRect[3] / 2));
-        if (cleared.milestone) displayScore.fallFrom(milestones.nextMilestone);
+        if (cleared.milestone) displayScore_.fallFrom(milestones.nextMilestone);
         addDisLineSound();
     }
     const int rows = uiData::engineRow, cols = uiData::engineCol;

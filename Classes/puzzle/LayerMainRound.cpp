@@ -36,7 +36,7 @@ void LayerMain::setBg() {
     round_.data().diamond.fill(false);
     for (int r = 0; r < uiData::engineRow; ++r) {
         for (int c = 0; c < uiData::engineCol; ++c) {
-            ObjJewel* cell = board[r][c];
+            ObjJewel* cell = board_[r][c];
             cell->setIdImmediate(0, false);
             const int x = static_cast<int>(uiData::engineStarX + c * uiData::engineSpaceH);
             const int y = static_cast<int>(uiData::engineStarY - r * uiData::engineSpaceW);
@@ -58,8 +58,8 @@ void LayerMain::setBg() {
     }
     produceMode();
     // A saved board may leave no room for a fresh deal (a restored tray is tested as it is put back).
-    if (savedBoard && !isGameOver && checkGameOver()) {
-        isGameOver = true;
+    if (savedBoard && !round_.data().gameOver && checkGameOver()) {
+        round_.data().gameOver = true;
         setOverGray();
     }
     services::track("round_all_start_today");
@@ -95,7 +95,7 @@ void LayerMain::resetGame() {
     // The round starts over: empty board and tray, score 0, the revive there again.
     round_.startOver(ObjMode::COLOR_BASE);
     services::setLabelText(scoreLabel, "0");
-    displayScore.reset();
+    displayScore_.reset();
     round_.data().highScore = Settings::getInt(SettingsKeys::kLastHighScoreWin, 0);
     uiRms::writeRMS();
     services::setLabelText(bestLabel, std::to_string(round_.data().highScore));
@@ -111,8 +111,8 @@ void LayerMain::resetGame() {
 
 void LayerMain::updateBackgroundByScore() {
     const int stage = backgroundStage(round_.data().score, round_.data().highScore, uiData::firstGame);
-    if (stage == backgroundLevel) return;
-    backgroundLevel = stage;
+    if (stage == backgroundLevel_) return;
+    backgroundLevel_ = stage;
     if (!backgroundTimeline_) return;
     const TimelineRange frames = backgroundFrames(stage);
     services::timelinePlay(backgroundTimeline_, frames.from, frames.to, false);

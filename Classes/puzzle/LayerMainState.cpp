@@ -56,7 +56,7 @@ void writePuzzle(rapidjson::Value& out, rapidjson::Document::AllocatorType& a) {
     out.AddMember("tray", slots, a);
 
     out.AddMember("score", uiData::curScore, a);
-    out.AddMember("displayScore", layer->displayScore.value, a);
+    out.AddMember("displayScore", layer->displayScore().value, a);
     out.AddMember("best", uiData::highScore, a);
     out.AddMember("weekBest", uiData::weekhighScore, a);
     rapidjson::Value m(rapidjson::kObjectType);
@@ -64,12 +64,12 @@ void writePuzzle(rapidjson::Value& out, rapidjson::Document::AllocatorType& a) {
     m.AddMember("count", milestones.milestoneCount, a);
     m.AddMember("last", milestones.lastMilestone, a);
     out.AddMember("milestones", m, a);
-    out.AddMember("isGameOver", layer->isGameOver, a);
-    out.AddMember("isClearing", layer->isClearing, a);
-    out.AddMember("trayBusy", layer->trayBusy, a);
-    out.AddMember("reviveAvailable", layer->reviveAvailable, a);
-    out.AddMember("reviveDialogOpen", layer->reviveDialog != nullptr, a);
-    out.AddMember("backgroundLevel", layer->backgroundLevel, a);
+    out.AddMember("isGameOver", layer->roundOver(), a);
+    out.AddMember("isClearing", layer->isClearing(), a);
+    out.AddMember("trayBusy", layer->trayBusy(), a);
+    out.AddMember("reviveAvailable", layer->reviveAvailable(), a);
+    out.AddMember("reviveDialogOpen", layer->reviveDialog() != nullptr, a);
+    out.AddMember("backgroundLevel", layer->backgroundLevel(), a);
     out.AddMember("spinMode", spinMode, a);
     out.AddMember("spinCount", spinCount, a);
     out.AddMember("refreshCount", refreshCount, a);

@@ -263,7 +263,7 @@ void lostRound(Game& g) {
     g.screen("main");
     g.until([] {
         LayerMain* m = running<LayerMain>();
-        return m && m->reviveDialog;
+        return m && m->reviveDialog();
     }, 400);
     g.screen("revive");
     g.frames(40);

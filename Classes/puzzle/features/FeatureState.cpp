@@ -51,7 +51,7 @@ void writeFeatureState(rapidjson::Value& out, rapidjson::Document::AllocatorType
 
     rapidjson::Value teach(rapidjson::kObjectType);
     teach.AddMember("teachIndex", uiData::teachIndex, a);
-    teach.AddMember("subStep", layer ? layer->teachSubStep : 0, a);
+    teach.AddMember("subStep", layer ? layer->teachStep() : 0, a);
     teach.AddMember("isEnterNext1", uiData::isEnterNext1, a);
     const TeachView view = layer ? teachView(layer) : TeachView{};
     teach.AddMember("mask", view.mask, a);

@@ -21,7 +21,7 @@ void savedRowWithDiamonds() {
 TEST_F(FeatureScene, ThreeClearedDiamondsCountThreeOnTheFirstArrivalAndOneQuestStep) {
     savedRowWithDiamonds();
     ASSERT_TRUE(start());
-    ASSERT_NE(layer->spinButton, nullptr);
+    ASSERT_NE(layer->spinButtonNode(), nullptr);
     EXPECT_TRUE(layer->cellAt(9, 5)->isDiamond);
     const int questBefore = quest("__qq1")->progress;
     dragTo(1, 9, 0);
@@ -48,7 +48,7 @@ TEST_F(FeatureScene, ThreeClearedDiamondsCountThreeOnTheFirstArrivalAndOneQuestS
 TEST_F(FeatureScene, WithoutTheSpinButtonNothingFliesButTheLineStillClears) {
     savedRowWithDiamonds();
     ASSERT_TRUE(start());
-    layer->spinButton = nullptr;
+    layer->setSpinButton(nullptr);
     dragTo(1, 9, 0);
     harness->stepSeconds(1.5f);
     EXPECT_EQ(flyingDiamonds(), 0);
@@ -108,7 +108,7 @@ TEST_F(FeatureScene, RefreshDealingAnUnplayableTrayWithNoSpinsEndsTheRound) {
         for (int c = 0; c < 10; ++c) layer->cellAt(r, c)->setIdImmediate(20, false);
     ASSERT_TRUE(tapButton("Refresh"));
     EXPECT_EQ(trayCount(), 3);
-    EXPECT_TRUE(layer->isGameOver);
+    EXPECT_TRUE(layer->roundOver());
     EXPECT_EQ(refreshCount, 0);
     EXPECT_FALSE(node("Refresh_Props_bg")->isVisible());
 }
@@ -145,11 +145,11 @@ TEST_F(FeatureScene, PropButtonsAtZeroDoNothingWhileTheRoundIsOver) {
     bools["reviveable"] = true;
     videos(true);
     ASSERT_TRUE(start());
-    ASSERT_TRUE(layer->isGameOver);
+    ASSERT_TRUE(layer->roundOver());
     harness->stepSeconds(2.2f);
     ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));
     harness->step(2);
-    ASSERT_TRUE(layer->isGameOver);  // the revive's fill is running, the buttons are in reach
+    ASSERT_TRUE(layer->roundOver());  // the revive's fill is running, the buttons are in reach
     host->clearCalls();
     ASSERT_TRUE(tapButton("Spin"));
     ASSERT_TRUE(tapButton("Refresh"));

@@ -91,7 +91,7 @@ TEST_F(TutorialScene, StepZeroGuidesTheSquareIntoTheGapAndHandsOverToStepOne) {
     EXPECT_FALSE(view.mask || view.hand || view.box);
     harness->stepSeconds(0.1f);
     EXPECT_EQ(boardCount(0), 100);  // rows 4 and 5 cleared
-    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_FALSE(layer->roundOver());
     harness->stepSeconds(0.7f);
     EXPECT_TRUE(tracked("guide_continue_1"));
     EXPECT_EQ(layer->getChildByTag(1001), nullptr);
@@ -101,7 +101,7 @@ TEST_F(TutorialScene, StepZeroGuidesTheSquareIntoTheGapAndHandsOverToStepOne) {
     ASSERT_TRUE(tray[1]);
     EXPECT_EQ(tray[1]->shapeIndex, 5);
     EXPECT_EQ(spinCount, 1);  // given for the lesson
-    EXPECT_EQ(layer->teachSubStep, 0);
+    EXPECT_EQ(layer->teachStep(), 0);
 }
 
 TEST_F(TutorialScene, StepOneSpinTurnDropThenTheGiftAndNormalPlay) {
@@ -113,17 +113,17 @@ TEST_F(TutorialScene, StepOneSpinTurnDropThenTheGiftAndNormalPlay) {
 
     ASSERT_TRUE(tapButton("Spin"));
     EXPECT_TRUE(spinMode);
-    EXPECT_EQ(layer->teachSubStep, 1);
+    EXPECT_EQ(layer->teachStep(), 1);
     EXPECT_TRUE(features::teachView(layer).tapHint);
     // a second press is not the lesson: spin mode stays on
     ASSERT_TRUE(tapButton("Spin"));
     EXPECT_TRUE(spinMode);
 
-    for (int turns = 0; turns < 4 && layer->teachSubStep != 2; ++turns) {
+    for (int turns = 0; turns < 4 && layer->teachStep() != 2; ++turns) {
         tapSlot(1);
         harness->stepSeconds(0.2f);
     }
-    ASSERT_EQ(layer->teachSubStep, 2);
+    ASSERT_EQ(layer->teachStep(), 2);
     EXPECT_TRUE(tray[1]->isBright);
     EXPECT_NE(slotAngle[1], 0);
     features::TeachView view = features::teachView(layer);

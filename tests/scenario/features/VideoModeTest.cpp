@@ -87,7 +87,7 @@ protected:
                 EXPECT_EQ(trayCount(), 3);  // the script ran out: ordinary pieces
             }
             harness->stepSeconds(0.1f);
-            EXPECT_FALSE(layer->isGameOver) << i;
+            EXPECT_FALSE(layer->roundOver()) << i;
             settle();
         }
         EXPECT_FALSE(features::videoScript().on);
@@ -134,7 +134,7 @@ TEST_F(VideoScene, AScriptedDropThatClearsNothingEndsTheRoundAndTheScriptWithIt)
     // the step-0 bar laid where it completes nothing
     dragTo(1, 0, 0);
     EXPECT_EQ(trayCount(), 0);
-    EXPECT_TRUE(layer->isGameOver);
+    EXPECT_TRUE(layer->roundOver());
     EXPECT_FALSE(features::videoScript().running());
     // the next round deals as usual instead of leaving an empty tray
     harness->stepSeconds(3.0f);
@@ -149,7 +149,7 @@ TEST_F(VideoScene, RefreshDuringAScriptDealsNothingAndTheRoundEnds) {
     refreshCount = 1;  // bought after the restart
     ASSERT_TRUE(tapButton("Refresh"));
     EXPECT_EQ(trayCount(), 0);
-    EXPECT_TRUE(layer->isGameOver);
+    EXPECT_TRUE(layer->roundOver());
 }
 
 TEST_F(VideoScene, ANewMainSceneDealsNormallyAfterAScriptWasLeftRunning) {

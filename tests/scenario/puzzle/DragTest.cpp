@@ -52,11 +52,11 @@ TEST_F(PuzzleScene, TheHeldPieceMovesMagnifiedAndNeverBelowItsSlot) {
     EXPECT_NEAR(piece->getPositionX(), slot.x + 30 * 1.456f, 0.01f);
     EXPECT_FLOAT_EQ(piece->getPositionY(), slot.y);
     // another touch cannot start while a piece is held
-    EXPECT_TRUE(layer->trayBusy);
+    EXPECT_TRUE(layer->trayBusy());
     harness->touchUp(slot + engine::Vec2(30, -300));
     harness->stepSeconds(0.3f);
     EXPECT_EQ(piece->getPosition(), slot);
-    EXPECT_FALSE(layer->trayBusy);
+    EXPECT_FALSE(layer->trayBusy());
 }
 
 TEST_F(PuzzleScene, PreviewShowsTheLandingCellsAndTheLineAboutToClear) {

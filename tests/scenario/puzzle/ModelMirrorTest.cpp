@@ -53,7 +53,7 @@ protected:
         d.teachIndex = uiData::teachIndex;
         d.todayPlayTimes = todayPlayTimes;
         d.policyStartTime = policyStartTime;
-        d.reviveAvailable = layer->reviveAvailable;
+        d.reviveAvailable = layer->reviveAvailable();
         d.revivePolicyScore = revivePolicyScore;
         d.spinCount = spinCount;
         d.spinMode = spinMode;
@@ -78,7 +78,7 @@ protected:
         ASSERT_EQ(uiData::highScore, d.highScore) << step;
         ASSERT_EQ(uiData::weekhighScore, d.weekBest) << step;
         ASSERT_EQ(milestones.nextMilestone, d.milestones.nextMilestone) << step;
-        ASSERT_EQ(layer->isGameOver, d.gameOver) << step;
+        ASSERT_EQ(layer->roundOver(), d.gameOver) << step;
         ASSERT_EQ(spinCount, d.spinCount) << step;
         ASSERT_EQ(spinMode, d.spinMode) << step;
     }
@@ -243,7 +243,7 @@ TEST_F(ModelMirror, TheReviveAndItsFillMatchTheModel) {
     ASSERT_TRUE(round.data().gameOver);
 
     harness->stepSeconds(2.2f);  // the notice, then the offer
-    ASSERT_NE(layer->reviveDialog, nullptr);
+    ASSERT_NE(layer->reviveDialog(), nullptr);
     round.openRevive();
     expectSame(round, 1000);
     ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));

@@ -30,20 +30,20 @@ TEST_F(PuzzleScene, ATrayDealtByTheReviveThatFitsNowhereEndsTheRound) {
         saveCheckerboard({2, 5, 10});
         std::srand(seed);
         ASSERT_TRUE(start());
-        ASSERT_TRUE(layer->isGameOver);  // the restored tray fits nowhere
+        ASSERT_TRUE(layer->roundOver());  // the restored tray fits nowhere
         const int rounds = uiData::winCount;
         harness->stepSeconds(2.2f);
-        ASSERT_NE(layer->reviveDialog, nullptr);
+        ASSERT_NE(layer->reviveDialog(), nullptr);
         ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));
         harness->stepSeconds(38 * 0.32f + 0.5f);
         ASSERT_EQ(trayCount(), 3);
         ASSERT_FALSE(trayHoldsTheDot()) << "this deal fits: pick another seed";
 
         // the fresh tray fits nowhere either: the round goes to its end, with no second offer
-        EXPECT_TRUE(layer->isGameOver);
+        EXPECT_TRUE(layer->roundOver());
         EXPECT_EQ(uiData::winCount, rounds + 1);
         harness->stepSeconds(2.2f);
-        EXPECT_EQ(layer->reviveDialog, nullptr);
+        EXPECT_EQ(layer->reviveDialog(), nullptr);
         EXPECT_EQ(occupiedCells(), 0);
         EXPECT_EQ(uiData::gridData_[0][0], -1);
         EXPECT_EQ(host->callsTo("showRewardAd").size(), 1u);
@@ -62,7 +62,7 @@ TEST_F(PuzzleScene, ASavedBoardWhoseNewDealFitsNowhereEndsTheRound) {
         ASSERT_TRUE(start());
         ASSERT_EQ(trayCount(), 3);
         ASSERT_FALSE(trayHoldsTheDot()) << "this deal fits: pick another seed";
-        EXPECT_TRUE(layer->isGameOver);
+        EXPECT_TRUE(layer->roundOver());
         harness->stepSeconds(2.2f);
         EXPECT_EQ(occupiedCells(), 0);
         EXPECT_EQ(uiData::gridData_[0][0], -1);

@@ -148,7 +148,7 @@ protected:
     // Plays first fits until the game-over sequence starts; returns the placements made.
     int playUntilGameOver(int limit = 400) {
         int placements = 0;
-        while (!layer->isGameOver && placements < limit) {
+        while (!layer->roundOver() && placements < limit) {
             int s, r, c;
             if (!firstFit(s, r, c)) break;
             const int before = trayCount();

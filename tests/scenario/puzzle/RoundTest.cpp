@@ -14,9 +14,9 @@ using namespace puzzle;
 TEST_F(PuzzleScene, FirstDealFillsTheTrayAndADropPlacesAndScores) {
     ASSERT_TRUE(start());
     EXPECT_EQ(trayCount(), 3);
-    EXPECT_TRUE(layer->trayBusy);  // pieces flying in
+    EXPECT_TRUE(layer->trayBusy());  // pieces flying in
     settle();
-    EXPECT_FALSE(layer->trayBusy);
+    EXPECT_FALSE(layer->trayBusy());
     const int shape = tray[0]->shapeIndex;
     const int cells = static_cast<int>(uiData::getInstance()->modeShapes[shape].size());
     // room for any shape: the reference cell on (3, 3)
@@ -52,15 +52,15 @@ TEST_F(PuzzleScene, CompletingARowScoresClearsOnTheNextStepAndDealsAgain) {
     ASSERT_TRUE(tray[1]);
     dragTo(1, 9, 0);
     EXPECT_EQ(uiData::curScore, 40 + 1 + 10);
-    EXPECT_TRUE(layer->isClearing);
+    EXPECT_TRUE(layer->isClearing());
     EXPECT_EQ(trayCount(), 3);  // the tray emptied: three new pieces before the clear
     harness->stepSeconds(0.1f);
-    EXPECT_FALSE(layer->isClearing);
+    EXPECT_FALSE(layer->isClearing());
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(layer->cellAt(9, c)->cellId, 0) << c;
         EXPECT_FALSE(layer->cellAt(9, c)->isDiamond);
     }
-    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_FALSE(layer->roundOver());
 }
 
 TEST_F(PuzzleScene, RoundToGameOverWithTheReviveWatchedThenTheEnd) {
@@ -69,27 +69,27 @@ TEST_F(PuzzleScene, RoundToGameOverWithTheReviveWatchedThenTheEnd) {
     ASSERT_TRUE(start());
     settle();
     const int placed = playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver) << "after " << placed << " placements";
+    ASSERT_TRUE(layer->roundOver()) << "after " << placed << " placements";
     EXPECT_GT(placed, 3);
     EXPECT_EQ(uiData::winCount, 1);
     EXPECT_FALSE(host->callsTo("track").empty());
 
     // the notice for two seconds, then the offer
     harness->stepSeconds(1.0f);
-    EXPECT_EQ(layer->reviveDialog, nullptr);
+    EXPECT_EQ(layer->reviveDialog(), nullptr);
     harness->stepSeconds(1.2f);
-    ASSERT_NE(layer->reviveDialog, nullptr);
-    EXPECT_FALSE(layer->reviveAvailable);
+    ASSERT_NE(layer->reviveDialog(), nullptr);
+    EXPECT_FALSE(layer->reviveAvailable());
     for (auto& p : tray)
         if (p) p->setName("dealt before the revive");
 
     harness->logs().clear();
     ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));
     harness->step(2);  // the video's answer comes through the main-thread queue
-    EXPECT_EQ(layer->reviveDialog, nullptr);
-    EXPECT_TRUE(layer->isGameOver);  // until the fill ends
+    EXPECT_EQ(layer->reviveDialog(), nullptr);
+    EXPECT_TRUE(layer->roundOver());  // until the fill ends
     harness->stepSeconds(38 * 0.32f + 1.0f);
-    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_FALSE(layer->roundOver());
     int fills = 0;
     for (const std::string& line : harness->logs().lines()) {
         if (line.rfind("revive fill: shape ", 0) != 0) continue;
@@ -104,9 +104,9 @@ TEST_F(PuzzleScene, RoundToGameOverWithTheReviveWatchedThenTheEnd) {
     // play on: the next game over ends the round without an offer
     settle();
     playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver);
+    ASSERT_TRUE(layer->roundOver());
     harness->stepSeconds(2.2f);
-    EXPECT_EQ(layer->reviveDialog, nullptr);
+    EXPECT_EQ(layer->reviveDialog(), nullptr);
     EXPECT_EQ(uiData::winCount, 2);
     EXPECT_FALSE(uiData::firstGame);
     EXPECT_EQ(occupiedCells(), 0);
@@ -124,9 +124,9 @@ TEST_F(PuzzleScene, ReviveRefusedByTheVideoOrNoThanksEndsTheRound) {
         ASSERT_TRUE(start());
         settle();
         playUntilGameOver();
-        ASSERT_TRUE(layer->isGameOver);
+        ASSERT_TRUE(layer->roundOver());
         harness->stepSeconds(2.2f);
-        ASSERT_NE(layer->reviveDialog, nullptr);
+        ASSERT_NE(layer->reviveDialog(), nullptr);
         if (way == 0) {
             EXPECT_TRUE(harness->tapNode("Continue_bg/Revive_button"));  // the video fails
         } else if (way == 1) {
@@ -134,10 +134,10 @@ TEST_F(PuzzleScene, ReviveRefusedByTheVideoOrNoThanksEndsTheRound) {
         }
         if (way == 2) harness->stepSeconds(5.2f);  // the countdown runs out
         harness->step(2);
-        EXPECT_EQ(layer->reviveDialog, nullptr);
+        EXPECT_EQ(layer->reviveDialog(), nullptr);
         EXPECT_EQ(occupiedCells(), 0);
         EXPECT_EQ(uiData::gridData_[0][0], -1);
-        EXPECT_TRUE(layer->isGameOver);  // the result screen takes over from here
+        EXPECT_TRUE(layer->roundOver());  // the result screen takes over from here
         relaunch();
         uiData::teachIndex = 4;
     }
@@ -148,9 +148,9 @@ TEST_F(PuzzleScene, NoOfferWithoutAVideoOrTheRemoteSwitch) {
     ASSERT_TRUE(start());
     settle();
     playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver);
+    ASSERT_TRUE(layer->roundOver());
     harness->stepSeconds(2.2f);
-    EXPECT_EQ(layer->reviveDialog, nullptr);
+    EXPECT_EQ(layer->reviveDialog(), nullptr);
     EXPECT_EQ(occupiedCells(), 0);
     EXPECT_TRUE(host->callsTo("showRewardAd").empty());
 }
@@ -168,10 +168,10 @@ TEST_F(PuzzleScene, TheSmallBoardPlaysOnEightByEight) {
     uiData::getInstance();
     uiData::teachIndex = 4;
     ASSERT_TRUE(start());
-    EXPECT_EQ(layer->board.size(), 8u);
+    EXPECT_EQ(layer->boardCells().size(), 8u);
     settle();
     const int placed = playUntilGameOver();
-    EXPECT_TRUE(layer->isGameOver) << placed;
+    EXPECT_TRUE(layer->roundOver()) << placed;
     EXPECT_GT(placed, 2);
     // the pool's extra cells never joined this board
     EXPECT_EQ(uiData::mainBgObjmap[9][9]->picture()->getParent(), nullptr);
@@ -191,9 +191,9 @@ TEST_F(PuzzleScene, ARevivesVideoAnsweredAfterTheSceneIsGoneChangesNothing) {
     ASSERT_TRUE(start());
     settle();
     playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver);
+    ASSERT_TRUE(layer->roundOver());
     harness->stepSeconds(2.2f);
-    ASSERT_NE(layer->reviveDialog, nullptr);
+    ASSERT_NE(layer->reviveDialog(), nullptr);
     ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));
     ASSERT_GE(pending, 0);
 
@@ -202,12 +202,12 @@ TEST_F(PuzzleScene, ARevivesVideoAnsweredAfterTheSceneIsGoneChangesNothing) {
     uiData::teachIndex = 4;
     ASSERT_TRUE(start());
     settle();
-    ASSERT_FALSE(layer->isGameOver);
+    ASSERT_FALSE(layer->roundOver());
     const int occupied = occupiedCells();
 
     engine::deliverHostCallback("rr", {true, pending});
     harness->stepSeconds(1.0f);
-    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_FALSE(layer->roundOver());
     EXPECT_EQ(occupiedCells(), occupied);
     EXPECT_EQ(trayCount(), 3);
     for (int r = 0; r < uiData::engineRow; ++r)

@@ -44,10 +44,10 @@ TEST_F(PuzzleScene, RoundSavedInTheBackgroundComesBackAfterANewLaunch) {
     EXPECT_EQ(tray[2]->shapeIndex, shape);
     EXPECT_FALSE(tray[0]);
     EXPECT_EQ(uiData::curScore, score);
-    EXPECT_FALSE(layer->restorePending);
+    EXPECT_FALSE(layer->restorePending());
     // the restored piece is placed at once, the score label counts up from 1
     EXPECT_EQ(tray[2]->getPosition(), traySlotPos[2]);
-    EXPECT_LT(layer->displayScore.value, score);
+    EXPECT_LT(layer->displayScore().value, score);
     // the middle-slot piece is used up: no deal until the tray is empty
     settle();
     int s, r, c;
@@ -90,7 +90,7 @@ TEST_F(PuzzleScene, PausingDuringTheGameOverSequenceSavesAnEmptyRound) {
     ASSERT_TRUE(start());
     settle();
     playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver);
+    ASSERT_TRUE(layer->roundOver());
     harness->stepSeconds(0.5f);
     ASSERT_NE(layer->getChildByTag(kPopupTag), nullptr);  // the no-move notice
     harness->backKey();  // closes the notice
@@ -106,14 +106,14 @@ TEST_F(PuzzleScene, PausingDuringTheGameOverSequenceSavesAnEmptyRound) {
     ASSERT_TRUE(start());
     EXPECT_EQ(occupiedCells(), 0);
     EXPECT_EQ(trayCount(), 3);
-    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_FALSE(layer->roundOver());
 }
 
 TEST_F(PuzzleScene, TheSequenceStillEndsWhenTheNoticeIsClosed) {
     ASSERT_TRUE(start());
     settle();
     playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver);
+    ASSERT_TRUE(layer->roundOver());
     harness->backKey();
     harness->stepSeconds(2.2f);
     EXPECT_EQ(occupiedCells(), 0);  // the round ended as it would have

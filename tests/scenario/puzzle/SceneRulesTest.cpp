@@ -24,7 +24,7 @@ TEST_F(PuzzleScene, TutorialDealsOnePieceAndTakesOnlyTheGuidedDrop) {
     dragTo(1, TEACH_0_I, TEACH_0_J);
     EXPECT_EQ(occupiedCells(), 4);
     EXPECT_EQ(trayCount(), 0);  // no deal during the tutorial
-    EXPECT_FALSE(layer->isGameOver);  // and an empty tray never ends it
+    EXPECT_FALSE(layer->roundOver());  // and an empty tray never ends it
 }
 
 TEST_F(PuzzleScene, WeeklyBestStartsAgainInANewWeek) {
@@ -51,9 +51,9 @@ TEST_F(PuzzleScene, RestoredScoreAtAMilestoneStepsOnceAtSceneStart) {
     EXPECT_EQ(uiData::highScore, 1200);
     // the label waits for the fall back to 500, then counts to 1200
     harness->stepSeconds(0.2f);
-    EXPECT_TRUE(layer->displayScore.falling);
+    EXPECT_TRUE(layer->displayScore().falling);
     harness->stepSeconds(8.0f);
-    EXPECT_EQ(layer->displayScore.value, 1200);
+    EXPECT_EQ(layer->displayScore().value, 1200);
 }
 
 TEST_F(PuzzleScene, PauseSavesTheRoundAndShowsTheDialogOnlyAfterTheTutorial) {

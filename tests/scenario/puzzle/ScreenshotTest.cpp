@@ -62,12 +62,12 @@ TEST_F(PuzzlePictures, GameOverBoardAndTheReviveOffer) {
         for (int c = 0; c < 10; ++c) uiData::gridData_[r][c] = (r * 3 + c * 5) % 7 == 0 ? 0 : 1 + (r + c) % 6;
     uiData::waitGroupData_ = {3, 9, 21};
     ASSERT_TRUE(start());
-    ASSERT_TRUE(layer->isGameOver);  // the restored tray fits nowhere
+    ASSERT_TRUE(layer->roundOver());  // the restored tray fits nowhere
     harness->stepSeconds(1.1f);  // the notice has scaled in
-    EXPECT_FALSE(layer->greyOverlays.empty());
+    EXPECT_FALSE(layer->greyOverlays().empty());
     EXPECT_TRUE(shoot("puzzle_game_over"));
     harness->stepSeconds(1.2f);  // the notice goes, the revive offer comes over the grey board
-    ASSERT_NE(layer->reviveDialog, nullptr);
+    ASSERT_NE(layer->reviveDialog(), nullptr);
     harness->stepSeconds(0.3f);
     EXPECT_TRUE(shoot("puzzle_revive_offer"));
 }

@@ -58,7 +58,7 @@ TEST_P(ShakePictures, BackgroundsCoverTheScreenThroughTheWholeShake) {
     ASSERT_GE(row, 0);
     engine::Node* scene = harness->scene();
     harness->drag(traySlotPos[0], dropPoint(0, row, 0), 4);
-    ASSERT_TRUE(layer->isClearing);
+    ASSERT_TRUE(layer->isClearing());
     int moved = 0, worst = 0;
     for (int frame = 0; frame < 18; ++frame) {  // the shake: five steps of 0.05 s
         harness->step();

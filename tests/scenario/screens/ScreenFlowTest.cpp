@@ -60,7 +60,7 @@ protected:
     std::vector<int> boardIds() const {
         std::vector<int> ids;
         for (int r = 0; r < uiData::engineRow; ++r)
-            for (int c = 0; c < uiData::engineCol; ++c) ids.push_back(layer->board[r][c]->cellId);
+            for (int c = 0; c < uiData::engineCol; ++c) ids.push_back(layer->cellAt(r, c)->cellId);
         return ids;
     }
     GameApp app;
@@ -70,7 +70,7 @@ TEST_F(ScreenFlow, LaunchHomeRoundResultAndPlayAgain) {
     launchToHome();
     playFromHome();
     const int placed = playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver) << "after " << placed << " placements";
+    ASSERT_TRUE(layer->roundOver()) << "after " << placed << " placements";
     ASSERT_TRUE(harness->stepUntil([] { return resultScreen() != nullptr; }, 900));
     LayerWinEngine* win = resultScreen();
     const int score = uiData::curScore;
@@ -81,7 +81,7 @@ TEST_F(ScreenFlow, LaunchHomeRoundResultAndPlayAgain) {
     EXPECT_EQ(resultScreen(), nullptr);
     settle();
     EXPECT_EQ(LayerMain::current(), layer);
-    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_FALSE(layer->roundOver());
     EXPECT_EQ(uiData::curScore, 0);
     EXPECT_EQ(occupiedCells(), 0);
     int pieces = 0;
@@ -93,7 +93,7 @@ TEST_F(ScreenFlow, BackOnTheResultScreenStartsAFreshUnpausedRound) {
     launchToHome();
     playFromHome();
     playUntilGameOver();
-    ASSERT_TRUE(layer->isGameOver);
+    ASSERT_TRUE(layer->roundOver());
     ASSERT_TRUE(harness->stepUntil([] { return resultScreen() != nullptr; }, 900));
     harness->stepSeconds(3.0f);  // counted up, the buttons in
     host->clearCalls();
@@ -104,7 +104,7 @@ TEST_F(ScreenFlow, BackOnTheResultScreenStartsAFreshUnpausedRound) {
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     EXPECT_TRUE(host->callsTo("pauseGame").empty());
     settle();
-    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_FALSE(layer->roundOver());
     EXPECT_EQ(uiData::curScore, 0);
     EXPECT_EQ(trayCount(), 3);
     int s, r, c;  // and it plays
@@ -168,7 +168,7 @@ TEST_F(ScreenFlow, RateStepOfALeftResultScreenNeverRuns) {
     playFromHome();
     harness->stepSeconds(1.0f);
     EXPECT_EQ(harness->find("Layer_rate"), nullptr);
-    EXPECT_FALSE(layer->isGameOver);
+    EXPECT_FALSE(layer->roundOver());
 }
 
 }  // namespace
