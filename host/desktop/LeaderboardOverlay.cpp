@@ -50,6 +50,16 @@ std::string shortName(const std::string& name) {
     return name.substr(0, cut) + "\xE2\x80\xA6";
 }
 
+}  // namespace
+
+std::string boardRowName(const BoardRow& row) {
+    const std::string name = shortName(row.name.empty() ? "Player" : row.name);
+    // a player with no profile name is already called "You"
+    return row.mine && row.name != "You" ? name + "  (you)" : name;
+}
+
+namespace {
+
 bool inside(const engine::Node* n, const Vec2& world) {
     if (!n) return false;
     const Vec2 p = n->convertToNodeSpace(world);
@@ -175,8 +185,7 @@ void LeaderboardOverlay::layoutBoard() {
         auto* rank = label(std::to_string(r.rank), 30, ink, Vec2(0, 0.5f));
         rank->setPosition(Vec2(20, kRowHeight / 2));
         row->addChild(rank);
-        auto* name = label(shortName(r.name.empty() ? "Player" : r.name) + (r.mine ? "  (you)" : ""), 30, ink,
-                           Vec2(0, 0.5f));
+        auto* name = label(boardRowName(r), 30, ink, Vec2(0, 0.5f));
         name->setPosition(Vec2(90, kRowHeight / 2));
         row->addChild(name);
         auto* score = label(std::to_string(r.score), 30, ink, Vec2(1, 0.5f));

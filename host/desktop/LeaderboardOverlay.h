@@ -18,6 +18,9 @@ class EventListenerKeyboard;
 
 namespace desktop {
 
+// The name a row shows: the player's own marked "(you)", unless it already reads "You".
+std::string boardRowName(const BoardRow& row);
+
 class LeaderboardOverlay {
 public:
     static constexpr float kAchievementSeconds = 2.5f;

@@ -27,7 +27,7 @@ using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 std::function<int()> g_lastSteps;
 std::thread::id g_mainThread;
 std::atomic<bool> g_lost{false};
-Window g_window = 0;                  // the game's window, once known
+Window g_window = 0;                   // the game's window, once known
 ErrorHandler g_otherErrors = nullptr;  // the handler before ours (SDL's), for every other error
 
 [[noreturn]] void saveAndEnd(const char* why) {
@@ -84,7 +84,8 @@ void onXConnectionLoss(std::function<int()> lastSteps) {
     setIO(connectionLost);
     if (!g_window) {
         g_window = gameWindow();
-        if (!g_window) engine::log("polyblock: the window's X id is unknown; its loss will end the game unsaved");
+        if (!g_window)
+            engine::log("polyblock: the window's X id is unknown; its loss will end the game unsaved");
         ErrorHandler previous = setErrors(protocolError);
         if (previous != protocolError) g_otherErrors = previous;
     }

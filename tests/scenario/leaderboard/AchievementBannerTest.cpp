@@ -44,3 +44,22 @@ TEST(PlayGamesRecords, KeepsEachPlayersBestAndListsTheTopWithTheOwnRowAfter) {
     EXPECT_EQ(again.bestScores("b", "p11", 1).front().score, 1011);
     EXPECT_TRUE(again.bestScores("other", "me", 10).empty());
 }
+
+TEST(LeaderboardOverlay, RowNamesMarkThePlayersOwnOnce) {
+    struct Case {
+        const char* name;
+        bool mine;
+        const char* shown;
+    } cases[] = {
+        {"Ada", true, "Ada  (you)"},
+        {"You", true, "You"},  // the stand-in's name for a player without a profile
+        {"Bo", false, "Bo"},
+        {"", false, "Player"},
+    };
+    for (const Case& c : cases) {
+        desktop::BoardRow row;
+        row.name = c.name;
+        row.mine = c.mine;
+        EXPECT_EQ(desktop::boardRowName(row), c.shown) << c.name;
+    }
+}
