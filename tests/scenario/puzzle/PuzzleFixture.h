@@ -72,6 +72,17 @@ protected:
         });
     }
 
+    // Starts a round, plays it until nothing fits and waits out the notice, so that a revive
+    // offer, when there is one, is on show.
+    ::testing::AssertionResult playsARoundPastItsEnd() {
+        if (!start()) return ::testing::AssertionFailure() << "the main scene did not start";
+        settle();
+        playUntilGameOver();
+        if (!layer->roundOver()) return ::testing::AssertionFailure() << "the round did not end";
+        harness->stepSeconds(2.2f);
+        return ::testing::AssertionSuccess();
+    }
+
     // A video is ready; watching it answers `watched` through the "rr" callback.
     void videos(bool watched) {
         host->answer("hasRewardAd", kBool, true);

@@ -121,11 +121,7 @@ TEST_F(PuzzleScene, ReviveRefusedByTheVideoOrNoThanksEndsTheRound) {
         bools["reviveable"] = true;
         videos(way != 0);
         std::srand(11 + way);
-        ASSERT_TRUE(start());
-        settle();
-        playUntilGameOver();
-        ASSERT_TRUE(layer->roundOver());
-        harness->stepSeconds(2.2f);
+        ASSERT_TRUE(playsARoundPastItsEnd());
         ASSERT_NE(layer->reviveDialog(), nullptr);
         if (way == 0) {
             EXPECT_TRUE(harness->tapNode("Continue_bg/Revive_button"));  // the video fails
@@ -145,11 +141,7 @@ TEST_F(PuzzleScene, ReviveRefusedByTheVideoOrNoThanksEndsTheRound) {
 
 TEST_F(PuzzleScene, NoOfferWithoutAVideoOrTheRemoteSwitch) {
     host->answer("hasRewardAd", kBool, true);  // but "reviveable" is off
-    ASSERT_TRUE(start());
-    settle();
-    playUntilGameOver();
-    ASSERT_TRUE(layer->roundOver());
-    harness->stepSeconds(2.2f);
+    ASSERT_TRUE(playsARoundPastItsEnd());
     EXPECT_EQ(layer->reviveDialog(), nullptr);
     EXPECT_EQ(occupiedCells(), 0);
     EXPECT_TRUE(host->callsTo("showRewardAd").empty());
@@ -188,11 +180,7 @@ TEST_F(PuzzleScene, ARevivesVideoAnsweredAfterTheSceneIsGoneChangesNothing) {
         pending = std::get<int>(args.at(1));
         return std::optional<engine::HostValue>(std::monostate{});
     });
-    ASSERT_TRUE(start());
-    settle();
-    playUntilGameOver();
-    ASSERT_TRUE(layer->roundOver());
-    harness->stepSeconds(2.2f);
+    ASSERT_TRUE(playsARoundPastItsEnd());
     ASSERT_NE(layer->reviveDialog(), nullptr);
     ASSERT_TRUE(harness->tapNode("Continue_bg/Revive_button"));
     ASSERT_GE(pending, 0);
