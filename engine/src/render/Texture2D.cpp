@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "render/ClearTiles.h"
 #include "render/GLInclude.h"
 #include "render/OpaqueArea.h"
 
@@ -36,6 +37,16 @@ std::unordered_map<unsigned int, const std::vector<Texture2D::OpaqueArea>*>& are
     return areas;
 }
 
+// Clear tiles of the live GL names that have some.
+std::unordered_map<unsigned int, const Texture2D::ClearTiles*>& clearTilesByName() {
+    static std::unordered_map<unsigned int, const Texture2D::ClearTiles*> tiles;
+    return tiles;
+}
+
+bool anyClear(const Texture2D::ClearTiles& tiles) {
+    return std::any_of(tiles.clear.begin(), tiles.clear.end(), [](uint8_t c) { return c != 0; });
+}
+
 // Larger pictures are sheets, which learn their areas picture by picture.
 constexpr long kMaxPixelsSearched = 1024 * 1024;
 
@@ -58,6 +69,7 @@ Texture2D* Texture2D::createWithImage(Image image) {
             render_detail::largestOpaqueRect(image, {0, 0, image.width, image.height});
         if (!r.empty()) t->addOpaqueArea(r.x, r.y, r.w, r.h);
     }
+    if (!t->opaque_) t->clearTiles_ = render_detail::findClearTiles(image);
     t->pending_ = std::move(image);
     t->autorelease();
     return t;
@@ -68,6 +80,7 @@ Texture2D::~Texture2D() {
         opaqueNames().erase(name_);
         whiteNames().erase(name_);
         areasByName().erase(name_);
+        clearTilesByName().erase(name_);
         glDeleteTextures(1, &name_);
     }
 }
@@ -98,11 +111,17 @@ const std::vector<Texture2D::OpaqueArea>* Texture2D::opaqueAreasOfName(unsigned 
     return it == areasByName().end() ? nullptr : it->second;
 }
 
+const Texture2D::ClearTiles* Texture2D::clearTilesOfName(unsigned int name) {
+    auto it = clearTilesByName().find(name);
+    return it == clearTilesByName().end() ? nullptr : it->second;
+}
+
 unsigned int Texture2D::onContextCreated() {
     g_currentContext = ++g_lastContextId;
     opaqueNames().clear();
     whiteNames().clear();
     areasByName().clear();
+    clearTilesByName().clear();
     return g_currentContext;
 }
 
@@ -112,6 +131,7 @@ void Texture2D::onContextLost(unsigned int contextId) {
         opaqueNames().clear();
         whiteNames().clear();
         areasByName().clear();
+        clearTilesByName().clear();
     }
 }
 
@@ -128,6 +148,7 @@ void Texture2D::updatePixels(int x, int y, const Image& part) {
         for (int col = x0; col < x1 && opaque_; ++col) opaque_ = pending_.pixel(col, row)[3] == 255;
     // what was known of the replaced pixels no longer holds
     white_ = false;
+    render_detail::refreshClearTiles(clearTiles_, pending_, {x0, y0, x1 - x0, y1 - y0});
     const float u0 = static_cast<float>(x0) / width_, u1 = static_cast<float>(x1) / width_;
     const float v0 = static_cast<float>(y0) / height_, v1 = static_cast<float>(y1) / height_;
     opaqueAreas_.erase(std::remove_if(opaqueAreas_.begin(), opaqueAreas_.end(),
@@ -137,6 +158,10 @@ void Texture2D::updatePixels(int x, int y, const Image& part) {
                        opaqueAreas_.end());
     if (!ownsLiveName(name_, generation_)) return;
     whiteNames().erase(name_);
+    if (anyClear(clearTiles_))
+        clearTilesByName()[name_] = &clearTiles_;
+    else
+        clearTilesByName().erase(name_);
     if (opaqueAreas_.empty()) areasByName().erase(name_);
     if (!opaque_) opaqueNames().erase(name_);
     GLint previous = 0;
@@ -170,6 +195,7 @@ unsigned int Texture2D::getName() {
     if (opaque_) opaqueNames().insert(name_);
     if (white_) whiteNames().insert(name_);
     if (!opaqueAreas_.empty()) areasByName()[name_] = &opaqueAreas_;
+    if (anyClear(clearTiles_)) clearTilesByName()[name_] = &clearTiles_;
     return name_;
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 
 #include "engine/RefPtr.h"
@@ -311,6 +314,128 @@ TEST_F(GLRendererTest, AnOpaqueQuadHidesWhatItCoversBelowIt) {
             EXPECT_NEAR(p.g, want.g, 2) << x;
             EXPECT_NEAR(p.b, want.b, 2) << x;
         }
+    }
+}
+
+// A large picture is drawn as only its tiles that can show something: what it leaves on the
+// screen is the same, however its quad is turned, and fewer pixels are filled.
+TEST_F(GLRendererTest, ALargePictureSkipsItsFullyTransparentTiles) {
+    // 64 x 64 texels, transparent left of texel 40, half-transparent red from there: the tiles
+    // left of texel 32 (and the filtering pixel beyond them) hold nothing
+    auto picture = [&](int clearColumns) {
+        Image image;
+        image.width = image.height = 64;
+        image.pixels.resize(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 64 + x) * 4];
+                p[0] = 255, p[1] = p[2] = 0, p[3] = x < clearColumns ? 0 : 128;
+            }
+        textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
+        return textures_.back().get();
+    };
+    const unsigned halfClear = picture(40)->getName(), noneClear = picture(0)->getName();
+    Texture2D* laterDrawn = picture(64);  // all clear, then its right part is drawn into
+    Image red;
+    red.width = 24, red.height = 64;
+    red.pixels.assign(24 * 64 * 4, 0);
+    for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = 255, red.pixels[i + 3] = 128;
+    laterDrawn->getName();
+    laterDrawn->updatePixels(40, 0, red);
+
+    // the square (32..96, 0..64) of the world; corners bottom-left, bottom-right, top-left, top-right
+    struct Corner {
+        float x, y, u, v;
+    };
+    using Corners = std::array<Corner, 4>;
+    const Corners straight{{{32, 0, 0, 1}, {96, 0, 1, 1}, {32, 64, 0, 0}, {96, 64, 1, 0}}};
+    // turned a quarter to the left: the texture's left half is the square's bottom half
+    const Corners turned{{{96, 0, 0, 1}, {96, 64, 1, 1}, {32, 0, 0, 0}, {32, 64, 1, 0}}};
+    // a frame stored turned on its sheet: u runs up the quad, v along it
+    const Corners storedTurned{{{32, 0, 0, 0}, {96, 0, 0, 1}, {32, 64, 1, 0}, {96, 64, 1, 1}}};
+    const Rgba grey{128, 128, 128, 255}, redOverGrey{191, 64, 64, 255};
+    struct Case {
+        const char* what;
+        unsigned texture;
+        Corners corners;
+        double fill;
+        Rgba left, right, bottom, top;  // in the square at (20, 4), (44, 4), (40, 28), (40, 4)
+    } cases[] = {
+        {"half clear", halfClear, straight, 1 + 0.25, grey, redOverGrey, redOverGrey, redOverGrey},
+        {"half clear, turned", halfClear, turned, 1 + 0.25, redOverGrey, redOverGrey, grey, redOverGrey},
+        {"half clear, stored turned", halfClear, storedTurned, 1 + 0.25, redOverGrey, redOverGrey, grey,
+         redOverGrey},
+        {"nothing clear", noneClear, straight, 1 + 0.5, redOverGrey, redOverGrey, redOverGrey, redOverGrey},
+        {"drawn into after it was made", laterDrawn->getName(), straight, 1 + 0.25, grey, redOverGrey,
+         redOverGrey, redOverGrey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin();
+        quad(0, 0, 128, 64, 128, 128, 128);
+        V2F_C4B_T2F q[4];
+        for (int i = 0; i < 4; ++i) {
+            const Corner& k = c.corners[static_cast<size_t>(i)];
+            q[i].x = k.x, q[i].y = k.y, q[i].u = k.u, q[i].v = k.v;
+            q[i].r = q[i].g = q[i].b = q[i].a = 255;
+        }
+        renderer_.drawQuad(c.texture, BlendFunc::ALPHA_NON_PREMULTIPLIED, q);
+        renderer_.endFrame();
+        EXPECT_NEAR(renderer_.fillLastFrame(), c.fill, 1e-6);
+        const std::pair<std::pair<int, int>, Rgba> probes[] = {
+            {{20, 4}, c.left}, {{44, 4}, c.right}, {{40, 28}, c.bottom}, {{40, 4}, c.top}};
+        for (const auto& [where, want] : probes) {
+            const Rgba p = at(where.first, where.second);
+            EXPECT_NEAR(p.r, want.r, 2) << where.first << "," << where.second;
+            EXPECT_NEAR(p.g, want.g, 2) << where.first << "," << where.second;
+            EXPECT_NEAR(p.b, want.b, 2) << where.first << "," << where.second;
+        }
+    }
+}
+
+// A picture whose clear tiles run in steps, drawn turned at any angle, fills less and leaves the
+// same pixels as the same picture with no clear tile.
+TEST_F(GLRendererTest, APictureDrawnAsItsTilesLooksTheSameAtAnyAngle) {
+    auto steps = [&](uint8_t clearAlpha) {
+        Image image;
+        image.width = image.height = 64;
+        image.pixels.resize(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 64 + x) * 4];
+                p[0] = 255, p[1] = 200, p[2] = 0, p[3] = x > y / 2 + 20 ? 160 : clearAlpha;
+            }
+        textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
+        return textures_.back()->getName();
+    };
+    const unsigned tiled = steps(0), whole = steps(1);  // alpha 1 shows nothing, but is not clear
+    auto draw = [&](unsigned texture, float degrees) {
+        begin();
+        quad(0, 0, 128, 64, 40, 60, 90);
+        const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+        const float local[4][2] = {{-30, -30}, {30, -30}, {-30, 30}, {30, 30}};
+        const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        V2F_C4B_T2F q[4];
+        for (int i = 0; i < 4; ++i) {
+            q[i].x = 64 + c * local[i][0] - s * local[i][1];
+            q[i].y = 32 + s * local[i][0] + c * local[i][1];
+            q[i].u = uv[i][0], q[i].v = uv[i][1];
+            q[i].r = q[i].g = q[i].b = q[i].a = 255;
+        }
+        renderer_.drawQuad(texture, BlendFunc::ALPHA_NON_PREMULTIPLIED, q);
+        renderer_.endFrame();
+        return std::pair{renderer_.fillLastFrame(), context_.readPixels()};
+    };
+    for (float degrees : {0.f, 17.f, 90.f, 133.f, 251.f}) {
+        SCOPED_TRACE(degrees);
+        const auto [tiledFill, tiledPixels] = draw(tiled, degrees);
+        const auto [wholeFill, wholePixels] = draw(whole, degrees);
+        EXPECT_LT(tiledFill, wholeFill - 0.05);
+        ASSERT_EQ(tiledPixels.size(), wholePixels.size());
+        int worst = 0;
+        for (size_t i = 0; i < tiledPixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(tiledPixels[i]) - int(wholePixels[i])));
+        EXPECT_LE(worst, 2);
     }
 }
 

@@ -4,9 +4,10 @@
 // blend state and program go out in one draw call; a piece may join an earlier batch of its
 // state when nothing drawn in between overlaps it, since the order of pixels that do not overlap
 // cannot be seen. Nothing is recorded for what cannot be seen: triangles outside the world
-// rectangle, fully transparent ones, and what an opaque quad hides (everything, under one that
-// covers the whole world rectangle); a veil of one colour over the whole screen is folded into
-// the colours below it instead of filling the screen once more. Clipping nodes use the stencil buffer, one
+// rectangle, fully transparent ones, the fully transparent tiles of a large picture, and what an
+// opaque quad hides (everything, under one that covers the whole world rectangle); a veil of one
+// colour over the whole screen is folded into the colours below it instead of filling the screen
+// once more. Clipping nodes use the stencil buffer, one
 // bit per nesting level.
 
 #include <cstddef>
@@ -154,6 +155,9 @@ private:
     Batch* batchFor(unsigned int texture, BlendFunc blend, Program program, float threshold, const Area& area,
                     size_t vertexCount);
     bool coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad, uint8_t alpha) const;
+    // Draws a large quad as only the parts of it over tiles of its texture that can show
+    // something; false when it is drawn whole.
+    bool drawVisibleTiles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
     void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount);
 
     bool ready_ = false;
@@ -180,6 +184,7 @@ private:
     std::vector<Color4B> frameAdds_;
     std::vector<uint16_t> frameIndices_;
     bool writingStencil_ = false;
+    bool splittingTiles_ = false;
     bool opaqueBelow_ = false;  // an opaque full-screen quad was drawn this frame
     std::vector<ClipLevel> clips_;
 

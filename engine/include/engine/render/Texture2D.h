@@ -48,6 +48,19 @@ public:
     const std::vector<OpaqueArea>& opaqueAreas() const { return opaqueAreas_; }
     // Those of a live GL name; nullptr when it has none.
     static const std::vector<OpaqueArea>* opaqueAreasOfName(unsigned int name);
+    // Square tiles of the texture (rows from the top) whose pixels cannot show: all zero alpha,
+    // a pixel around them too. Found as the texture is made and kept up to date with its pixels.
+    struct ClearTiles {
+        int tileSize = 0, columns = 0, rows = 0;
+        int pixelsWide = 0, pixelsHigh = 0;
+        std::vector<uint8_t> clear;  // row by row, 1 for a clear tile
+        bool isClear(int column, int row) const {
+            return clear[static_cast<size_t>(row) * static_cast<size_t>(columns) +
+                         static_cast<size_t>(column)] != 0;
+        }
+    };
+    // Those of a live GL name; nullptr when it has no clear tile.
+    static const ClearTiles* clearTilesOfName(unsigned int name);
     // Where it came from (a full path, or a made-up key for generated textures).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
@@ -67,6 +80,7 @@ private:
     bool opaque_ = false;
     bool white_ = false;
     std::vector<OpaqueArea> opaqueAreas_;
+    ClearTiles clearTiles_;
     std::string path_;
 };
 
