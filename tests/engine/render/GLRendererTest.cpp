@@ -48,20 +48,22 @@ protected:
         }
         renderer_.drawQuad(texture ? texture : renderer_.whiteTexture(), blend, q);
     }
-    // A texture of one colour, or with a frame of `border` transparent pixels around it.
-    unsigned texture(uint8_t r, uint8_t g, uint8_t b, int size = 4, int border = 0, uint8_t alpha = 255) {
+    // A square texture whose texels `paint` sets (x, y, and the texel's four bytes).
+    Texture2D* paintedTexture(int size, const std::function<void(int, int, uint8_t*)>& paint) {
         Image image;
         image.width = image.height = size;
         image.pixels.resize(static_cast<size_t>(size) * size * 4);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                uint8_t* p = &image.pixels[(static_cast<size_t>(y) * size + x) * 4];
-                const bool inside = x >= border && y >= border && x < size - border && y < size - border;
-                p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? alpha : 0;
-            }
-        }
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) paint(x, y, &image.pixels[(static_cast<size_t>(y) * size + x) * 4]);
         textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
-        return textures_.back()->getName();
+        return textures_.back().get();
+    }
+    // A texture of one colour, or with a frame of `border` transparent pixels around it.
+    unsigned texture(uint8_t r, uint8_t g, uint8_t b, int size = 4, int border = 0, uint8_t alpha = 255) {
+        return paintedTexture(size, [&](int x, int y, uint8_t* p) {
+            const bool inside = x >= border && y >= border && x < size - border && y < size - border;
+            p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? alpha : 0;
+        })->getName();
     }
     // Pixel in framebuffer coordinates with y measured from the top row.
     Rgba at(int x, int yFromTop) {
@@ -323,16 +325,9 @@ TEST_F(GLRendererTest, ALargePictureSkipsItsFullyTransparentTiles) {
     // 64 x 64 texels, transparent left of texel 40, half-transparent red from there: the tiles
     // left of texel 32 (and the filtering pixel beyond them) hold nothing
     auto picture = [&](int clearColumns) {
-        Image image;
-        image.width = image.height = 64;
-        image.pixels.resize(64 * 64 * 4);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 64 + x) * 4];
-                p[0] = 255, p[1] = p[2] = 0, p[3] = x < clearColumns ? 0 : 128;
-            }
-        textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
-        return textures_.back().get();
+        return paintedTexture(64, [clearColumns](int x, int, uint8_t* p) {
+            p[0] = 255, p[1] = p[2] = 0, p[3] = x < clearColumns ? 0 : 128;
+        });
     };
     const unsigned halfClear = picture(40)->getName(), noneClear = picture(0)->getName();
     Texture2D* laterDrawn = picture(64);  // all clear, then its right part is drawn into
@@ -397,16 +392,9 @@ TEST_F(GLRendererTest, ALargePictureSkipsItsFullyTransparentTiles) {
 // same pixels as the same picture with no clear tile.
 TEST_F(GLRendererTest, APictureDrawnAsItsTilesLooksTheSameAtAnyAngle) {
     auto steps = [&](uint8_t clearAlpha) {
-        Image image;
-        image.width = image.height = 64;
-        image.pixels.resize(64 * 64 * 4);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 64 + x) * 4];
-                p[0] = 255, p[1] = 200, p[2] = 0, p[3] = x > y / 2 + 20 ? 160 : clearAlpha;
-            }
-        textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
-        return textures_.back()->getName();
+        return paintedTexture(64, [clearAlpha](int x, int y, uint8_t* p) {
+            p[0] = 255, p[1] = 200, p[2] = 0, p[3] = x > y / 2 + 20 ? 160 : clearAlpha;
+        })->getName();
     };
     const unsigned tiled = steps(0), whole = steps(1);  // alpha 1 shows nothing, but is not clear
     auto draw = [&](unsigned texture, float degrees) {
