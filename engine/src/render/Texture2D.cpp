@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "render/ClearTiles.h"
 #include "render/GLInclude.h"
@@ -17,31 +16,20 @@ namespace {
 // one drawn into (an old view may go away after its successor is made).
 unsigned int g_lastContextId = 0;
 unsigned int g_currentContext = 0;
-// GL names of the opaque textures uploaded into the current context.
-std::unordered_set<unsigned int>& opaqueNames() {
-    static std::unordered_set<unsigned int> names;
-    return names;
+// The live textures by GL name: the renderer, which sees names only, asks them what they know
+// of their pixels.
+std::unordered_map<unsigned int, const Texture2D*>& liveTextures() {
+    static std::unordered_map<unsigned int, const Texture2D*> textures;
+    return textures;
 }
 
-std::unordered_set<unsigned int>& whiteNames() {
-    static std::unordered_set<unsigned int> names;
-    return names;
+const Texture2D* liveTexture(unsigned int name) {
+    auto it = liveTextures().find(name);
+    return it == liveTextures().end() ? nullptr : it->second;
 }
 
 // Only small textures are looked at for being all white.
 constexpr long kMaxPixelsForWhite = 64 * 64;
-
-// Opaque areas of the live GL names that have some.
-std::unordered_map<unsigned int, const std::vector<Texture2D::OpaqueArea>*>& areasByName() {
-    static std::unordered_map<unsigned int, const std::vector<Texture2D::OpaqueArea>*> areas;
-    return areas;
-}
-
-// Clear tiles of the live GL names that have some.
-std::unordered_map<unsigned int, const Texture2D::ClearTiles*>& clearTilesByName() {
-    static std::unordered_map<unsigned int, const Texture2D::ClearTiles*> tiles;
-    return tiles;
-}
 
 bool anyClear(const Texture2D::ClearTiles& tiles) {
     return std::any_of(tiles.clear.begin(), tiles.clear.end(), [](uint8_t c) { return c != 0; });
@@ -70,6 +58,7 @@ Texture2D* Texture2D::createWithImage(Image image) {
         if (!r.empty()) t->addOpaqueArea(r.x, r.y, r.w, r.h);
     }
     if (!t->opaque_) t->clearTiles_ = render_detail::findClearTiles(image);
+    t->anyClearTile_ = anyClear(t->clearTiles_);
     t->pending_ = std::move(image);
     t->autorelease();
     return t;
@@ -77,27 +66,25 @@ Texture2D* Texture2D::createWithImage(Image image) {
 
 Texture2D::~Texture2D() {
     if (ownsLiveName(name_, generation_)) {
-        opaqueNames().erase(name_);
-        whiteNames().erase(name_);
-        areasByName().erase(name_);
-        clearTilesByName().erase(name_);
+        liveTextures().erase(name_);
         glDeleteTextures(1, &name_);
     }
 }
 
 bool Texture2D::isOpaqueName(unsigned int name) {
-    return opaqueNames().count(name) != 0;
+    const Texture2D* t = liveTexture(name);
+    return t && t->opaque_;
 }
 
 bool Texture2D::isWhiteName(unsigned int name) {
-    return whiteNames().count(name) != 0;
+    const Texture2D* t = liveTexture(name);
+    return t && t->white_;
 }
 
 void Texture2D::addOpaqueArea(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0 || width_ <= 0 || height_ <= 0) return;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     opaqueAreas_.push_back({x / w, y / h, (x + width) / w, (y + height) / h});
-    if (ownsLiveName(name_, generation_)) areasByName()[name_] = &opaqueAreas_;
 }
 
 void Texture2D::findOpaqueArea(int x, int y, int width, int height) {
@@ -107,31 +94,25 @@ void Texture2D::findOpaqueArea(int x, int y, int width, int height) {
 }
 
 const std::vector<Texture2D::OpaqueArea>* Texture2D::opaqueAreasOfName(unsigned int name) {
-    auto it = areasByName().find(name);
-    return it == areasByName().end() ? nullptr : it->second;
+    const Texture2D* t = liveTexture(name);
+    return t && !t->opaqueAreas_.empty() ? &t->opaqueAreas_ : nullptr;
 }
 
 const Texture2D::ClearTiles* Texture2D::clearTilesOfName(unsigned int name) {
-    auto it = clearTilesByName().find(name);
-    return it == clearTilesByName().end() ? nullptr : it->second;
+    const Texture2D* t = liveTexture(name);
+    return t && t->anyClearTile_ ? &t->clearTiles_ : nullptr;
 }
 
 unsigned int Texture2D::onContextCreated() {
     g_currentContext = ++g_lastContextId;
-    opaqueNames().clear();
-    whiteNames().clear();
-    areasByName().clear();
-    clearTilesByName().clear();
+    liveTextures().clear();
     return g_currentContext;
 }
 
 void Texture2D::onContextLost(unsigned int contextId) {
     if (contextId == g_currentContext) {
         g_currentContext = 0;
-        opaqueNames().clear();
-        whiteNames().clear();
-        areasByName().clear();
-        clearTilesByName().clear();
+        liveTextures().clear();
     }
 }
 
@@ -149,6 +130,7 @@ void Texture2D::updatePixels(int x, int y, const Image& part) {
     // what was known of the replaced pixels no longer holds
     white_ = false;
     render_detail::refreshClearTiles(clearTiles_, pending_, {x0, y0, x1 - x0, y1 - y0});
+    anyClearTile_ = anyClear(clearTiles_);
     const float u0 = static_cast<float>(x0) / width_, u1 = static_cast<float>(x1) / width_;
     const float v0 = static_cast<float>(y0) / height_, v1 = static_cast<float>(y1) / height_;
     opaqueAreas_.erase(std::remove_if(opaqueAreas_.begin(), opaqueAreas_.end(),
@@ -157,13 +139,6 @@ void Texture2D::updatePixels(int x, int y, const Image& part) {
                                       }),
                        opaqueAreas_.end());
     if (!ownsLiveName(name_, generation_)) return;
-    whiteNames().erase(name_);
-    if (anyClear(clearTiles_))
-        clearTilesByName()[name_] = &clearTiles_;
-    else
-        clearTilesByName().erase(name_);
-    if (opaqueAreas_.empty()) areasByName().erase(name_);
-    if (!opaque_) opaqueNames().erase(name_);
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -192,10 +167,7 @@ unsigned int Texture2D::getName() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    if (opaque_) opaqueNames().insert(name_);
-    if (white_) whiteNames().insert(name_);
-    if (!opaqueAreas_.empty()) areasByName()[name_] = &opaqueAreas_;
-    if (anyClear(clearTiles_)) clearTilesByName()[name_] = &clearTiles_;
+    liveTextures()[name_] = this;
     return name_;
 }
 

@@ -81,6 +81,7 @@ private:
     bool white_ = false;
     std::vector<OpaqueArea> opaqueAreas_;
     ClearTiles clearTiles_;
+    bool anyClearTile_ = false;
     std::string path_;
 };
 
