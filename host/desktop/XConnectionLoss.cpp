@@ -17,8 +17,8 @@ namespace desktop {
 
 namespace {
 
-// Xlib's XIOErrorHandler and XSetIOErrorHandler, with the Display left opaque: the program
-// takes them from the Xlib that SDL has loaded, so it needs no link to Xlib of its own.
+// Xlib's handler setters, taken from the Xlib that SDL has loaded, so that the program needs no
+// link to Xlib of its own (only its header's types).
 using IOErrorHandler = int (*)(Display* display);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
 using ErrorHandler = int (*)(Display* display, XErrorEvent* error);
