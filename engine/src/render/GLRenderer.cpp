@@ -385,7 +385,8 @@ void GLRenderer::send() {
     frameVertices_.clear();
     frameAdds_.clear();
     frameIndices_.clear();
-    std::vector<std::pair<size_t, size_t>> offsets(batchPool_.size());
+    std::vector<std::pair<size_t, size_t>>& offsets = batchOffsets_;
+    offsets.resize(batchPool_.size());
     for (int index : draws_) {
         const Batch& b = batchPool_[static_cast<size_t>(index)];
         offsets[static_cast<size_t>(index)] = {frameVertices_.size(), frameIndices_.size()};

@@ -16,9 +16,19 @@ bool GLRenderer::isVeilColour(unsigned int texture, BlendFunc blend, const V2F_C
     if (blend.src != GL_SRC_ALPHA || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return false;
     for (int i = 1; i < 4; ++i)
         if (q[i].r != q[0].r || q[i].g != q[0].g || q[i].b != q[0].b || q[i].a != q[0].a) return false;
-    // a black one hides the texture's colours; another must draw from a white texture
+    if (texture == whiteTexture_ || Texture2D::isWhiteName(texture)) return true;
+    // A black one hides the texture's colours, but not its alpha: only where every texel it
+    // draws is opaque is it one colour at one alpha.
     const bool black = q[0].r == 0 && q[0].g == 0 && q[0].b == 0;
-    return black || texture == whiteTexture_ || Texture2D::isWhiteName(texture);
+    if (!black) return false;
+    V2F_C4B_T2F solid[4];
+    std::copy(q, q + 4, solid);
+    for (V2F_C4B_T2F& v : solid) v.a = 255;
+    const Area whole{std::min(q[0].x, q[3].x), std::min(q[0].y, q[3].y), std::max(q[0].x, q[3].x),
+                     std::max(q[0].y, q[3].y)};
+    const Area opaque = opaquePartOf(texture, blend, solid);
+    return isPlainQuad(q) ? opaque.l <= whole.l && opaque.b <= whole.b && opaque.r >= whole.r && opaque.t >= whole.t
+                          : Texture2D::isOpaqueName(texture);
 }
 
 // One that covers the whole screen.

@@ -242,6 +242,23 @@ TEST_F(GLRendererTest, AVeilOverPartOfTheScreenIsFoldedIntoWhatItCovers) {
     }
 }
 
+// A black-tinted picture is one colour only where its texels are opaque: one with clear edges is
+// drawn as itself, its edges leaving what is below as it was; an opaque one still folds.
+TEST_F(GLRendererTest, ABlackTintedPictureFoldsOnlyWhereItIsOpaque) {
+    for (int border : {8, 0}) {
+        SCOPED_TRACE(border ? "clear edges" : "opaque");
+        const unsigned picture = texture(200, 200, 200, 32, border);
+        begin();
+        quad(0, 0, 128, 64, 0, 0, 255);
+        quad(0, 0, 64, 64, 0, 0, 0, 128, picture);  // the left half; with edges, its opaque part is x 16..48
+        renderer_.endFrame();
+        EXPECT_NEAR(renderer_.fillLastFrame(), border ? 1.5 : 1.0, 1e-6);
+        EXPECT_NEAR(at(4, 16).b, border ? 255 : 127, 2);  // over the edge
+        EXPECT_NEAR(at(16, 16).b, 127, 2);               // over the middle
+        EXPECT_NEAR(at(56, 16).b, 255, 2);               // outside it
+    }
+}
+
 // An opaque quad drops what it covers below it and cuts a large quad it covers in part, with
 // the same picture; a translucent one, one of another blend, one inside a clip or one of a
 // texture not known to be opaque there hides nothing.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Color.h"
@@ -183,6 +184,7 @@ private:
     std::vector<V2F_C4B_T2F> frameVertices_;
     std::vector<Color4B> frameAdds_;
     std::vector<uint16_t> frameIndices_;
+    std::vector<std::pair<size_t, size_t>> batchOffsets_;  // per batch: its first vertex and index in the upload
     bool writingStencil_ = false;
     bool splittingTiles_ = false;
     bool opaqueBelow_ = false;  // an opaque full-screen quad was drawn this frame
