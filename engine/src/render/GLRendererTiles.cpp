@@ -1,5 +1,5 @@
-// Drawing a large picture with transparent parts as only the tiles of it that can show
-// something: the rasteriser then skips the rest, which blending would have left unchanged.
+// Drawing a large picture with transparent parts as only its mesh, or the tiles of it, that can
+// show something: the rasteriser then skips the rest, which blending would have left unchanged.
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +52,17 @@ std::vector<TileRect> visibleRects(const Texture2D::ClearTiles& tiles, int c0, i
     return done;
 }
 
+// The mesh of the texels [x0, x1) x [y0, y1) when those bounds are whole texels.
+const CoverMesh* coverMeshOf(unsigned int texture, float x0, float y0, float x1, float y1) {
+    const float bounds[4] = {x0, y0, x1, y1};
+    int texel[4];
+    for (int i = 0; i < 4; ++i) {
+        texel[i] = static_cast<int>(std::lround(bounds[i]));
+        if (std::abs(bounds[i] - static_cast<float>(texel[i])) > 1e-3f) return nullptr;
+    }
+    return Texture2D::coverMeshOfName(texture, texel[0], texel[1], texel[2] - texel[0], texel[3] - texel[1]);
+}
+
 V2F_C4B_T2F lerpCorner(const V2F_C4B_T2F* q, float s, float t) {
     V2F_C4B_T2F p = q[0];
     p.x = q[0].x + s * (q[1].x - q[0].x) + t * (q[2].x - q[0].x);
@@ -99,24 +110,43 @@ bool GLRenderer::drawVisibleTiles(unsigned int texture, BlendFunc blend, const V
     const int r1 = std::clamp(static_cast<int>(std::ceil(v1 * texH / ts)), 0, t.rows);
     if (c0 >= c1 || r0 >= r1) return false;
     const std::vector<TileRect> rects = visibleRects(t, c0, r0, c1, r1);
-    if (rects.size() > kMaxParts) return false;
 
-    // Tile boundaries back to the quad's own coordinates (s along q0->q1, t along q0->q2), each
-    // from its index alone, so that a corner two parts share is the same vertex in both.
+    // Texture coordinates back to the quad's own (s along q0->q1, t along q0->q2); a corner two
+    // parts share is found from the same texture coordinates, so it is the same vertex in both.
     auto along = [](float x, float x0, float span) { return std::clamp((x - x0) / span, 0.f, 1.f); };
     auto uAt = [&](int c) { return std::clamp(c * ts / texW, u0, u1); };
     auto vAt = [&](int r) { return std::clamp(r * ts / texH, v0, v1); };
-    auto point = [&](int c, int r) {
-        const float a = along(uAt(c), q[0].u, uS), b = along(vAt(r), q[0].v, vS);
+    auto pointAt = [&](float u, float v) {
+        const float a = along(u, q[0].u, uS), b = along(v, q[0].v, vS);
         const float s = straight ? a : b, tt = straight ? b : a;
         if ((s == 0 || s == 1) && (tt == 0 || tt == 1)) return q[(s == 1 ? 1 : 0) + (tt == 1 ? 2 : 0)];
         return lerpCorner(q, s, tt);
     };
+    auto point = [&](int c, int r) { return pointAt(uAt(c), vAt(r)); };
     double kept = 0;
     for (const TileRect& r : rects) {
         const float a0 = along(uAt(r.c0), q[0].u, uS), a1 = along(uAt(r.c1), q[0].u, uS);
         const float b0 = along(vAt(r.r0), q[0].v, vS), b1 = along(vAt(r.r1), q[0].v, vS);
         kept += static_cast<double>(std::abs(a1 - a0)) * std::abs(b1 - b0);
+    }
+    if (rects.size() > kMaxParts) kept = 1;
+
+    // The picture's own mesh, where the quad shows whole texels and the mesh fills no more.
+    if (const CoverMesh* mesh = coverMeshOf(texture, texW * u0, texH * v0, texW * u1, texH * v1)) {
+        const double share = static_cast<double>(mesh->doubleArea) / 2 /
+                             (static_cast<double>(texW * (u1 - u0)) * (texH * (v1 - v0)));
+        if (share > 1.0 - kSplitWorthShare) return false;
+        if (share <= kept) {
+            std::vector<V2F_C4B_T2F> corners;
+            corners.reserve(mesh->points.size());
+            for (const CoverMesh::Point& p : mesh->points)
+                corners.push_back(pointAt(static_cast<float>(p.x) / texW, static_cast<float>(p.y) / texH));
+            splittingTiles_ = true;
+            drawTriangles(texture, blend, corners.data(), corners.size(), mesh->triangles.data(),
+                          mesh->triangles.size());
+            splittingTiles_ = false;
+            return true;
+        }
     }
     if (kept > 1.0 - kSplitWorthShare) return false;
 

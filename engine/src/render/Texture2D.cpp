@@ -103,6 +103,20 @@ const Texture2D::ClearTiles* Texture2D::clearTilesOfName(unsigned int name) {
     return t && t->anyClearTile_ ? &t->clearTiles_ : nullptr;
 }
 
+const CoverMesh* Texture2D::coverMeshOfName(unsigned int name, int x, int y, int width, int height) {
+    const Texture2D* t = liveTexture(name);
+    if (!t || t->pending_.empty()) return nullptr;
+    auto same = [&](const CoverMeshOf& m) {
+        return m.x == x && m.y == y && m.width == width && m.height == height;
+    };
+    auto it = std::find_if(t->coverMeshes_.begin(), t->coverMeshes_.end(), same);
+    if (it == t->coverMeshes_.end()) {
+        t->coverMeshes_.push_back({x, y, width, height, buildCoverMesh(t->pending_, x, y, width, height)});
+        it = t->coverMeshes_.end() - 1;
+    }
+    return it->mesh ? &*it->mesh : nullptr;
+}
+
 unsigned int Texture2D::onContextCreated() {
     g_currentContext = ++g_lastContextId;
     liveTextures().clear();
@@ -131,13 +145,20 @@ void Texture2D::updatePixels(int x, int y, const Image& part) {
     white_ = false;
     render_detail::refreshClearTiles(clearTiles_, pending_, {x0, y0, x1 - x0, y1 - y0});
     anyClearTile_ = anyClear(clearTiles_);
+    // a mesh follows the texels a few beyond its rectangle
+    constexpr int kMeshReach = 8;
+    coverMeshes_.erase(std::remove_if(coverMeshes_.begin(), coverMeshes_.end(),
+                                      [&](const CoverMeshOf& m) {
+                                          return m.x - kMeshReach < x1 && x0 < m.x + m.width + kMeshReach &&
+                                                 m.y - kMeshReach < y1 && y0 < m.y + m.height + kMeshReach;
+                                      }),
+                       coverMeshes_.end());
     const float u0 = static_cast<float>(x0) / width_, u1 = static_cast<float>(x1) / width_;
     const float v0 = static_cast<float>(y0) / height_, v1 = static_cast<float>(y1) / height_;
-    opaqueAreas_.erase(std::remove_if(opaqueAreas_.begin(), opaqueAreas_.end(),
-                                      [&](const OpaqueArea& a) {
-                                          return a.u0 < u1 && u0 < a.u1 && a.v0 < v1 && v0 < a.v1;
-                                      }),
-                       opaqueAreas_.end());
+    opaqueAreas_.erase(
+        std::remove_if(opaqueAreas_.begin(), opaqueAreas_.end(),
+                       [&](const OpaqueArea& a) { return a.u0 < u1 && u0 < a.u1 && a.v0 < v1 && v0 < a.v1; }),
+        opaqueAreas_.end());
     if (!ownsLiveName(name_, generation_)) return;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/RefPtr.h"
 #include "engine/render/GLRenderer.h"
@@ -54,16 +55,20 @@ protected:
         image.width = image.height = size;
         image.pixels.resize(static_cast<size_t>(size) * size * 4);
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) paint(x, y, &image.pixels[(static_cast<size_t>(y) * size + x) * 4]);
+            for (int x = 0; x < size; ++x)
+                paint(x, y, &image.pixels[(static_cast<size_t>(y) * size + x) * 4]);
         textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
         return textures_.back().get();
     }
     // A texture of one colour, or with a frame of `border` transparent pixels around it.
     unsigned texture(uint8_t r, uint8_t g, uint8_t b, int size = 4, int border = 0, uint8_t alpha = 255) {
-        return paintedTexture(size, [&](int x, int y, uint8_t* p) {
-            const bool inside = x >= border && y >= border && x < size - border && y < size - border;
-            p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? alpha : 0;
-        })->getName();
+        return paintedTexture(size,
+                              [&](int x, int y, uint8_t* p) {
+                                  const bool inside =
+                                      x >= border && y >= border && x < size - border && y < size - border;
+                                  p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? alpha : 0;
+                              })
+            ->getName();
     }
     // Pixel in framebuffer coordinates with y measured from the top row.
     Rgba at(int x, int yFromTop) {
@@ -82,8 +87,8 @@ TEST_F(GLRendererTest, QuadLandsWhereTheWorldRectangleMapsIt) {
     begin();
     quad(0, 0, 64, 32, 255, 0, 0);  // bottom-left quarter of the world
     renderer_.endFrame();
-    Rgba inside = at(10, 24);   // lower left
-    Rgba outside = at(50, 4);   // upper right
+    Rgba inside = at(10, 24);  // lower left
+    Rgba outside = at(50, 4);  // upper right
     EXPECT_EQ(inside.r, 255);
     EXPECT_EQ(inside.g, 0);
     EXPECT_EQ(outside.r, 0);
@@ -227,9 +232,11 @@ TEST_F(GLRendererTest, AVeilOverPartOfTheScreenIsFoldedIntoWhatItCovers) {
         if (triangleBelow) {
             V2F_C4B_T2F t[3];
             const float xs[3] = {40, 88, 64}, ys[3] = {0, 0, 8};
-            for (int i = 0; i < 3; ++i) t[i].x = xs[i], t[i].y = ys[i], t[i].r = t[i].g = t[i].b = t[i].a = 255;
+            for (int i = 0; i < 3; ++i)
+                t[i].x = xs[i], t[i].y = ys[i], t[i].r = t[i].g = t[i].b = t[i].a = 255;
             const uint16_t idx[3] = {0, 1, 2};
-            renderer_.drawTriangles(renderer_.whiteTexture(), BlendFunc::ALPHA_NON_PREMULTIPLIED, t, 3, idx, 3);
+            renderer_.drawTriangles(renderer_.whiteTexture(), BlendFunc::ALPHA_NON_PREMULTIPLIED, t, 3, idx,
+                                    3);
         }
         quad(0, 0, 64, 64, 40, 0, 0, 128);  // the left half
         renderer_.endFrame();
@@ -336,11 +343,11 @@ TEST_F(GLRendererTest, AnOpaqueQuadHidesWhatItCoversBelowIt) {
     }
 }
 
-// A large picture is drawn as only its tiles that can show something: what it leaves on the
+// A large picture is drawn as only its part that can show something: what it leaves on the
 // screen is the same, however its quad is turned, and fewer pixels are filled.
-TEST_F(GLRendererTest, ALargePictureSkipsItsFullyTransparentTiles) {
-    // 64 x 64 texels, transparent left of texel 40, half-transparent red from there: the tiles
-    // left of texel 32 (and the filtering pixel beyond them) hold nothing
+TEST_F(GLRendererTest, ALargePictureSkipsItsFullyTransparentPart) {
+    // 64 x 64 texels, transparent left of texel 40, half-transparent red from there: its mesh
+    // starts two texels left of that (one read by the filtering, one of slack)
     auto picture = [&](int clearColumns) {
         return paintedTexture(64, [clearColumns](int x, int, uint8_t* p) {
             p[0] = 255, p[1] = p[2] = 0, p[3] = x < clearColumns ? 0 : 128;
@@ -352,7 +359,12 @@ TEST_F(GLRendererTest, ALargePictureSkipsItsFullyTransparentTiles) {
     red.width = 24, red.height = 64;
     red.pixels.assign(24 * 64 * 4, 0);
     for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = 255, red.pixels[i + 3] = 128;
-    laterDrawn->getName();
+    {  // drawn while all clear: nothing
+        begin();
+        quad(32, 0, 96, 64, 255, 255, 255, 255, laterDrawn->getName());
+        renderer_.endFrame();
+        EXPECT_EQ(renderer_.fillLastFrame(), 0);
+    }
     laterDrawn->updatePixels(40, 0, red);
 
     // the square (32..96, 0..64) of the world; corners bottom-left, bottom-right, top-left, top-right
@@ -373,13 +385,14 @@ TEST_F(GLRendererTest, ALargePictureSkipsItsFullyTransparentTiles) {
         double fill;
         Rgba left, right, bottom, top;  // in the square at (20, 4), (44, 4), (40, 28), (40, 4)
     } cases[] = {
-        {"half clear", halfClear, straight, 1 + 0.25, grey, redOverGrey, redOverGrey, redOverGrey},
-        {"half clear, turned", halfClear, turned, 1 + 0.25, redOverGrey, redOverGrey, grey, redOverGrey},
-        {"half clear, stored turned", halfClear, storedTurned, 1 + 0.25, redOverGrey, redOverGrey, grey,
+        {"half clear", halfClear, straight, 1 + 0.5 * 26 / 64, grey, redOverGrey, redOverGrey, redOverGrey},
+        {"half clear, turned", halfClear, turned, 1 + 0.5 * 26 / 64, redOverGrey, redOverGrey, grey,
          redOverGrey},
+        {"half clear, stored turned", halfClear, storedTurned, 1 + 0.5 * 26 / 64, redOverGrey, redOverGrey,
+         grey, redOverGrey},
         {"nothing clear", noneClear, straight, 1 + 0.5, redOverGrey, redOverGrey, redOverGrey, redOverGrey},
-        {"drawn into after it was made", laterDrawn->getName(), straight, 1 + 0.25, grey, redOverGrey,
-         redOverGrey, redOverGrey},
+        {"drawn into after it was made", laterDrawn->getName(), straight, 1 + 0.5 * 26 / 64, grey,
+         redOverGrey, redOverGrey, redOverGrey},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -405,21 +418,47 @@ TEST_F(GLRendererTest, ALargePictureSkipsItsFullyTransparentTiles) {
     }
 }
 
-// A picture whose clear tiles run in steps, drawn turned at any angle, fills less and leaves the
-// same pixels as the same picture with no clear tile.
-TEST_F(GLRendererTest, APictureDrawnAsItsTilesLooksTheSameAtAnyAngle) {
-    auto steps = [&](uint8_t clearAlpha) {
-        return paintedTexture(64, [clearAlpha](int x, int y, uint8_t* p) {
-            p[0] = 255, p[1] = 200, p[2] = 0, p[3] = x > y / 2 + 20 ? 160 : clearAlpha;
-        })->getName();
+// A mostly clear picture, drawn turned at any angle as its mesh (or, off whole texels, as its
+// tiles), fills less and leaves the same pixels as the same picture with nothing clear.
+TEST_F(GLRendererTest, AMostlyClearPictureLooksTheSameAtAnyAngle) {
+    using Alpha = std::function<uint8_t(int, int)>;
+    auto picture = [&](const Alpha& alpha, uint8_t clearAlpha) {
+        return paintedTexture(64,
+                              [&](int x, int y, uint8_t* p) {
+                                  const uint8_t a = alpha(x, y);
+                                  p[0] = 255, p[1] = static_cast<uint8_t>(150 + x),
+                                  p[2] = static_cast<uint8_t>(4 * y);
+                                  p[3] = a ? a : clearAlpha;
+                              })
+            ->getName();
     };
-    const unsigned tiled = steps(0), whole = steps(1);  // alpha 1 shows nothing, but is not clear
-    auto draw = [&](unsigned texture, float degrees) {
+    // eight wedges from the middle, fading out towards the rim
+    const Alpha wedges = [](int x, int y) -> uint8_t {
+        const float dx = x + 0.5f - 32, dy = y + 0.5f - 32, r = std::hypot(dx, dy);
+        const float turn = std::atan2(dy, dx) / (2 * 3.14159265f) * 8;
+        if (r >= 30 || turn - std::floor(turn) > 0.5f) return 0;
+        return static_cast<uint8_t>(200 * (1 - r / 30) + 1);
+    };
+    const Alpha steps = [](int x, int y) -> uint8_t { return x > y / 2 + 20 ? 160 : 0; };
+    const struct Case {
+        const char* what;
+        Alpha alpha;
+        float u0, v0, u1, v1;  // the part of the picture drawn
+    } cases[] = {
+        {"wedges", wedges, 0, 0, 1, 1},
+        {"steps", steps, 0, 0, 1, 1},
+        {"a part of the steps", steps, 24 / 64.f, 0, 1, 1},
+        {"a part with a bar just beside it, which its edge reads",
+         [](int x, int) -> uint8_t { return x >= 16 && x < 24 ? 200 : 0; }, 24 / 64.f, 0, 1, 1},
+        {"steps, off whole texels", steps, 0.3f / 64, 0, 1, 63.6f / 64},
+    };
+    auto draw = [&](unsigned texture, const Case& part, float degrees) {
         begin();
         quad(0, 0, 128, 64, 40, 60, 90);
         const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
         const float local[4][2] = {{-30, -30}, {30, -30}, {-30, 30}, {30, 30}};
-        const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        const float uv[4][2] = {
+            {part.u0, part.v1}, {part.u1, part.v1}, {part.u0, part.v0}, {part.u1, part.v0}};
         V2F_C4B_T2F q[4];
         for (int i = 0; i < 4; ++i) {
             q[i].x = 64 + c * local[i][0] - s * local[i][1];
@@ -431,16 +470,19 @@ TEST_F(GLRendererTest, APictureDrawnAsItsTilesLooksTheSameAtAnyAngle) {
         renderer_.endFrame();
         return std::pair{renderer_.fillLastFrame(), context_.readPixels()};
     };
-    for (float degrees : {0.f, 17.f, 90.f, 133.f, 251.f}) {
-        SCOPED_TRACE(degrees);
-        const auto [tiledFill, tiledPixels] = draw(tiled, degrees);
-        const auto [wholeFill, wholePixels] = draw(whole, degrees);
-        EXPECT_LT(tiledFill, wholeFill - 0.05);
-        ASSERT_EQ(tiledPixels.size(), wholePixels.size());
-        int worst = 0;
-        for (size_t i = 0; i < tiledPixels.size(); ++i)
-            worst = std::max(worst, std::abs(int(tiledPixels[i]) - int(wholePixels[i])));
-        EXPECT_LE(worst, 2);
+    for (const Case& c : cases) {
+        const unsigned split = picture(c.alpha, 0), whole = picture(c.alpha, 1);  // alpha 1 is not clear
+        for (float degrees : {0.f, 17.f, 90.f, 133.f, 251.f}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(degrees));
+            const auto [splitFill, splitPixels] = draw(split, c, degrees);
+            const auto [wholeFill, wholePixels] = draw(whole, c, degrees);
+            EXPECT_LT(splitFill, wholeFill - 0.05);
+            ASSERT_EQ(splitPixels.size(), wholePixels.size());
+            int worst = 0;
+            for (size_t i = 0; i < splitPixels.size(); ++i)
+                worst = std::max(worst, std::abs(int(splitPixels[i]) - int(wholePixels[i])));
+            EXPECT_LE(worst, 1);
+        }
     }
 }
 
@@ -552,9 +594,9 @@ TEST_F(GLRendererTest, NestedClipsIntersect) {
     renderer_.endClip();
     renderer_.endClip();
     renderer_.endFrame();
-    EXPECT_EQ(at(8, 24).r, 255);   // bottom-left: both
-    EXPECT_EQ(at(8, 4).r, 0);      // top-left: outer only
-    EXPECT_EQ(at(56, 24).r, 0);    // bottom-right: inner only
+    EXPECT_EQ(at(8, 24).r, 255);  // bottom-left: both
+    EXPECT_EQ(at(8, 4).r, 0);     // top-left: outer only
+    EXPECT_EQ(at(56, 24).r, 0);   // bottom-right: inner only
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ public:
     void beginFrame(int viewportX, int viewportY, int viewportWidth, int viewportHeight, float worldLeft,
                     float worldBottom, float worldWidth, float worldHeight);
 
-    void drawTriangles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* vertices,
-                       size_t vertexCount, const uint16_t* indices, size_t indexCount);
+    void drawTriangles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount);
     // Corners in the order bottom-left, bottom-right, top-left, top-right.
     void drawQuad(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
 
@@ -114,8 +114,8 @@ private:
     // The frame as recorded: draws, and the stencil steps between them.
     struct Step {
         enum Kind { kDraw, kClipStencil, kClipContent, kClipEnd } kind;
-        int batch;   // kDraw
-        int depth;   // clip levels open after the step
+        int batch;  // kDraw
+        int depth;  // clip levels open after the step
         bool inverted;
     };
 
@@ -156,10 +156,11 @@ private:
     Batch* batchFor(unsigned int texture, BlendFunc blend, Program program, float threshold, const Area& area,
                     size_t vertexCount);
     bool coversWorld(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad, uint8_t alpha) const;
-    // Draws a large quad as only the parts of it over tiles of its texture that can show
-    // something; false when it is drawn whole.
+    // Draws a large quad as only the parts of it that can show something: its picture's mesh
+    // or its texture's tiles; false when it is drawn whole.
     bool drawVisibleTiles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
-    void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount);
+    void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                   size_t indexCount);
 
     bool ready_ = false;
     std::unique_ptr<render_detail::ShaderProgram> textureProgram_;

@@ -8,6 +8,7 @@
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/render/CoverMesh.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -61,6 +62,10 @@ public:
     };
     // Those of a live GL name; nullptr when it has no clear tile.
     static const ClearTiles* clearTilesOfName(unsigned int name);
+    // A few triangles over what can show of a rectangle of the pixels (texels from the top-left)
+    // of a live GL name, made on first use and kept until those pixels change; nullptr where
+    // the rectangle is outside the texture or its outline too complex for a mesh.
+    static const CoverMesh* coverMeshOfName(unsigned int name, int x, int y, int width, int height);
     // Where it came from (a full path, or a made-up key for generated textures).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
@@ -81,6 +86,11 @@ private:
     bool white_ = false;
     std::vector<OpaqueArea> opaqueAreas_;
     ClearTiles clearTiles_;
+    struct CoverMeshOf {
+        int x, y, width, height;
+        std::optional<CoverMesh> mesh;
+    };
+    mutable std::vector<CoverMeshOf> coverMeshes_;
     bool anyClearTile_ = false;
     std::string path_;
 };
