@@ -141,6 +141,10 @@ public:
     // Skips invisible subtrees; draws children with negative z first, then this node, then the rest.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    // Off while another node (a composed picture) shows this node's own picture: visits then
+    // skip its draw, its children still draw.
+    void setSelfDrawn(bool on) { _selfDrawn = on; }
+    bool isSelfDrawn() const { return _selfDrawn; }
 
     // ---- life in the running scene ----
     // Overrides must call the base: it starts this node's actions, timers and listeners.
@@ -209,6 +213,7 @@ private:
     mutable bool _transformDirty = true;
 
     bool _visible = true;
+    bool _selfDrawn = true;
     std::uint8_t _opacity = 255;
     Color3B _color = Color3B::WHITE;
     bool _cascadeOpacity = true;

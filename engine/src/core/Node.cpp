@@ -290,7 +290,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     AffineTransform world = concat(getNodeToParentTransform(), parentToWorld);
     std::size_t i = 0, n = _children.size();
     for (; i < n && _children[i]->_localZOrder < 0; ++i) _children[i]->visit(renderer, world);
-    draw(renderer, world);
+    if (_selfDrawn) draw(renderer, world);
     for (; i < n; ++i) _children[i]->visit(renderer, world);
 }
 

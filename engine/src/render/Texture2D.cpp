@@ -123,6 +123,8 @@ unsigned int Texture2D::onContextCreated() {
     return g_currentContext;
 }
 
+unsigned int Texture2D::currentContextId() { return g_currentContext; }
+
 void Texture2D::onContextLost(unsigned int contextId) {
     if (contextId == g_currentContext) {
         g_currentContext = 0;

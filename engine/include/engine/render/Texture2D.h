@@ -74,6 +74,8 @@ public:
     // GL names from a lost one are never reused. onContextCreated() returns the context's id.
     static unsigned int onContextCreated();
     static void onContextLost(unsigned int contextId);
+    // The live context's id; 0 while there is none.
+    static unsigned int currentContextId();
 
 private:
     Texture2D() = default;
