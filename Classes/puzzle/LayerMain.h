@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/RefPtr.h"
+#include "puzzle/BoardBackdrop.h"
 #include "puzzle/BoardModel.h"
 #include "puzzle/GenerationPolicy.h"
 #include "puzzle/MainScene.h"
@@ -190,6 +192,7 @@ private:
     bool countdownEnded = false;
 
     engine::Node* boardPanel_ = nullptr;
+    engine::RefPtr<BoardBackdrop> boardBackdrop_;  // the panel and empty cells, drawn once
     engine::Action* backgroundTimeline_ = nullptr;
     engine::Node* cantMoveShown_ = nullptr;
     bool reviveRequested_ = false;

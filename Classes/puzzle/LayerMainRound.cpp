@@ -2,8 +2,8 @@
 // background stages.
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
-#include "state/GameClock.h"
 #include "engine/Log.h"
+#include "puzzle/BoardBackdrop.h"
 #include "puzzle/LayerMain.h"
 #include "puzzle/MainFeatures.h"
 #include "puzzle/ObjJewel.h"
@@ -13,6 +13,7 @@
 #include "puzzle/RoundGameState.h"
 #include "puzzle/RoundSave.h"
 #include "state/DayCounters.h"
+#include "state/GameClock.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
 #include "state/Tools.h"
@@ -42,9 +43,16 @@ void LayerMain::setBg() {
             const int y = static_cast<int>(uiData::engineStarY - r * uiData::engineSpaceW);
             cell->setXY(x, y);
             if (cell->picture()->getParent()) cell->picture()->removeFromParent();
-            addChild(cell->picture());
         }
     }
+    // the still board goes right under the cells
+    if (!boardBackdrop_) boardBackdrop_ = BoardBackdrop::create(boardPanel_, board_, this);
+    if (boardBackdrop_) {
+        if (boardBackdrop_->getParent()) boardBackdrop_->removeFromParent();
+        addChild(boardBackdrop_.get());
+    }
+    for (auto& row : board_)
+        for (ObjJewel* cell : row) addChild(cell->picture());
     MainFeatures& hooks = MainFeatures::installed();
     bool savedBoard = false;
     if (uiData::teachIndex == 0 || uiData::teachIndex == 1) {

@@ -27,7 +27,7 @@ uint64_t fnv1a(const std::string& bytes) {
 
 // The hash of the state dump of the scripted session below. When the game's behaviour changes
 // on purpose, the failure prints the new value to put here.
-constexpr uint64_t kPinnedStateHash = 0x815b90a1caf12210ull;
+constexpr uint64_t kPinnedStateHash = 0x2a0ea43e82c2263cull;
 
 class Determinism : public testsupport::ProgramTest<> {
 protected:
