@@ -93,7 +93,12 @@ void BoardBackdrop::drawInstead(bool on) {
 
 void BoardBackdrop::onEnter() {
     Node::onEnter();
-    drawInstead(true);
+    drawInstead(composing_);
+}
+
+void BoardBackdrop::setComposing(bool on) {
+    composing_ = on;
+    if (isRunning()) drawInstead(on);
 }
 
 void BoardBackdrop::onExit() {
@@ -103,7 +108,7 @@ void BoardBackdrop::onExit() {
 
 // Decided as the frame is drawn, after the frame's actions, and before the cells draw.
 void BoardBackdrop::visit(Renderer& renderer, const AffineTransform&) {
-    if (!isVisible()) return;
+    if (!isVisible() || !composing_) return;
     // both pictures are asked, so that both note the frame's state
     const bool withCells = withCells_->isCurrent();
     const bool panelOnly = panelOnly_->isCurrent();

@@ -23,6 +23,9 @@ public:
 
     const char* getTypeName() const override { return "BoardBackdrop"; }
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
+    // Off, the panel and every cell draw themselves as if there were no backdrop (on by default).
+    void setComposing(bool on);
+    bool isComposing() const { return composing_; }
     void onEnter() override;
     void onExit() override;
 
@@ -45,4 +48,5 @@ private:
     engine::Rect area_;
     engine::Size pitch_;
     std::vector<bool> shown_;
+    bool composing_ = true;
 };

@@ -126,6 +126,7 @@ public:
     engine::Node* findLayoutNode(const std::string& name) const;
     puzzle::BoardIds boardIds() const;
     const std::array<int, 4>& getBoardRect() const { return boardRect; }
+    BoardBackdrop* boardBackdrop() const { return boardBackdrop_.get(); }
     // A piece is held or the tray is flying in.
     bool trayBusy() const { return trayBusy_; }
     // The round's lines wait to be cleared on the next engine step.
