@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <queue>
 
 namespace engine {
@@ -39,22 +40,34 @@ struct Mask {
     void set(int x, int y, bool on) { bits[static_cast<size_t>(y) * w + x] = on ? 1 : 0; }
 };
 
+// o[i] |= in[i] for n bytes, eight at a time.
+void orInto(uint8_t* o, const uint8_t* in, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, o + i, 8);
+        std::memcpy(&b, in + i, 8);
+        a |= b;
+        std::memcpy(o + i, &a, 8);
+    }
+    for (; i < n; ++i) o[i] |= in[i];
+}
+
 // Set where any cell within r (either way, along both axes) is set.
 Mask dilate(const Mask& m, int r) {
     Mask rows(m.w, m.h), out(m.w, m.h);
-    std::vector<int> sum(static_cast<size_t>(std::max(m.w, m.h)) + 1);
     const size_t w = static_cast<size_t>(m.w);
     for (int y = 0; y < m.h; ++y) {
         const uint8_t* in = &m.bits[y * w];
         uint8_t* o = &rows.bits[y * w];
-        for (int x = 0; x < m.w; ++x) sum[x + 1] = sum[x] + in[x];
-        for (int x = 0; x < m.w; ++x) o[x] = sum[std::min(m.w, x + r + 1)] > sum[std::max(0, x - r)];
+        for (int d = -r; d <= r; ++d) {
+            const int from = std::max(0, -d), to = std::min(m.w, m.w - d);
+            if (from < to) orInto(o + from, in + from + d, static_cast<size_t>(to - from));
+        }
     }
-    for (int x = 0; x < m.w; ++x) {
-        for (int y = 0; y < m.h; ++y) sum[y + 1] = sum[y] + rows.bits[y * w + x];
-        for (int y = 0; y < m.h; ++y)
-            out.bits[y * w + x] = sum[std::min(m.h, y + r + 1)] > sum[std::max(0, y - r)];
-    }
+    for (int y = 0; y < m.h; ++y)
+        for (int from = std::max(0, y - r); from <= std::min(m.h - 1, y + r); ++from)
+            orInto(&out.bits[y * w], &rows.bits[from * w], w);
     return out;
 }
 
@@ -66,32 +79,27 @@ Mask crop(const Mask& m, int x0, int y0, int w, int h) {
     return out;
 }
 
-// Fills every hole: what is not reachable from outside, stepping to any of the eight neighbours.
-void fillHoles(Mask& m) {
-    // two cells around: a wall, then free cells joining the outside all round
-    const int pw = m.w + 4;
-    enum : uint8_t { kFree, kSet, kOutside };
-    std::vector<uint8_t> cells(static_cast<size_t>(pw) * (m.h + 4), kFree);
-    for (int x = 0; x < pw; ++x) cells[x] = cells[static_cast<size_t>(m.h + 3) * pw + x] = kSet;
-    for (int y = 0; y < m.h + 4; ++y)
-        cells[static_cast<size_t>(y) * pw] = cells[static_cast<size_t>(y) * pw + pw - 1] = kSet;
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x)
-            if (m.bits[static_cast<size_t>(y) * m.w + x])
-                cells[static_cast<size_t>(y + 2) * pw + x + 2] = kSet;
-    const std::ptrdiff_t steps[8] = {-pw - 1, -pw, -pw + 1, -1, 1, pw - 1, pw, pw + 1};
-    std::vector<std::ptrdiff_t> stack{pw + 1};
-    cells[pw + 1] = kOutside;
+// Fills the clear cells inside an outline that runs the other way round (a hole's), from the
+// clear cell beside its first edge.
+void fillHole(Mask& m, const std::vector<Point>& hole) {
+    const Point p = hole[0], q = hole[1];
+    // the clear side of an edge, as the outlines are traced
+    const Point seed = q.x < p.x   ? Point{p.x - 1, p.y - 1}
+                       : q.x > p.x ? Point{p.x, p.y}
+                       : q.y > p.y ? Point{p.x - 1, p.y}
+                                   : Point{p.x, p.y - 1};
+    std::vector<Point> stack;
+    auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= m.w || y >= m.h || m.bits[static_cast<size_t>(y) * m.w + x]) return;
+        m.bits[static_cast<size_t>(y) * m.w + x] = 1;
+        stack.push_back({x, y});
+    };
+    reach(seed.x, seed.y);
     while (!stack.empty()) {
-        const std::ptrdiff_t i = stack.back();
+        const Point c = stack.back();
         stack.pop_back();
-        for (std::ptrdiff_t d : steps)
-            if (cells[i + d] == kFree) cells[i + d] = kOutside, stack.push_back(i + d);
+        reach(c.x - 1, c.y), reach(c.x + 1, c.y), reach(c.x, c.y - 1), reach(c.x, c.y + 1);
     }
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x)
-            if (cells[static_cast<size_t>(y + 2) * pw + x + 2] == kFree)
-                m.bits[static_cast<size_t>(y) * m.w + x] = 1;
 }
 
 // Joins texels that touch only at a corner, so that every outline is a simple polygon.
@@ -101,6 +109,15 @@ bool joinCorners(Mask& m) {
         uint8_t* top = &m.bits[static_cast<size_t>(y) * m.w];
         uint8_t* bottom = top + m.w;
         for (int x = 0; x + 1 < m.w; ++x) {
+            if (x + 9 <= m.w) {  // eight corners at once, most often none of them a pinch
+                uint64_t a, b, c, d;
+                std::memcpy(&a, top + x, 8), std::memcpy(&b, top + x + 1, 8);
+                std::memcpy(&c, bottom + x, 8), std::memcpy(&d, bottom + x + 1, 8);
+                if ((~(a ^ d) & ~(b ^ c) & (a ^ b) & 0x0101010101010101ull) == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
             const bool a = top[x], b = top[x + 1], c = bottom[x], d = bottom[x + 1];
             if (a == d && b == c && a != b) {
                 (a ? top[x + 1] : top[x]) = 1;
@@ -113,23 +130,28 @@ bool joinCorners(Mask& m) {
 
 // The outlines of the set cells along cell edges, with the set cells on one side: each a loop of
 // its corners, every point where it turns.
-std::vector<std::vector<Point>> traceOutlines(const Mask& m) {
-    const int pw = m.w + 1;
+std::vector<std::vector<Point>> traceOutlines(const Mask& mask) {
+    Mask m(mask.w + 2, mask.h + 2);  // a clear cell all round: no test of the bounds below
+    for (int y = 0; y < mask.h; ++y)
+        std::copy_n(&mask.bits[static_cast<size_t>(y) * mask.w], mask.w,
+                    &m.bits[static_cast<size_t>(y + 1) * m.w + 1]);
+    auto set = [&](int x, int y) { return m.bits[static_cast<size_t>(y + 1) * m.w + x + 1] != 0; };
+    const int pw = mask.w + 1;
     enum : uint8_t { kNone, kLeft, kRight, kUp, kDown };
-    std::vector<uint8_t> out(static_cast<size_t>(pw) * (m.h + 1), kNone);
+    std::vector<uint8_t> out(static_cast<size_t>(pw) * (mask.h + 1), kNone);
     auto at = [&](int x, int y) -> uint8_t& { return out[static_cast<size_t>(y) * pw + x]; };
-    for (int y = 0; y < m.h; ++y) {
-        for (int x = 0; x < m.w; ++x) {
-            if (!m.get(x, y)) continue;
-            if (!m.get(x, y - 1)) at(x + 1, y) = kLeft;
-            if (!m.get(x, y + 1)) at(x, y + 1) = kRight;
-            if (!m.get(x - 1, y)) at(x, y) = kDown;
-            if (!m.get(x + 1, y)) at(x + 1, y + 1) = kUp;
+    for (int y = 0; y < mask.h; ++y) {
+        for (int x = 0; x < mask.w; ++x) {
+            if (!set(x, y)) continue;
+            if (!set(x, y - 1)) at(x + 1, y) = kLeft;
+            if (!set(x, y + 1)) at(x, y + 1) = kRight;
+            if (!set(x - 1, y)) at(x, y) = kDown;
+            if (!set(x + 1, y)) at(x + 1, y + 1) = kUp;
         }
     }
     std::vector<std::vector<Point>> loops;
-    for (int sy = 0; sy <= m.h; ++sy) {
-        for (int sx = 0; sx <= m.w; ++sx) {
+    for (int sy = 0; sy <= mask.h; ++sy) {
+        for (int sx = 0; sx <= mask.w; ++sx) {
             if (at(sx, sy) == kNone) continue;
             std::vector<Point> walk;
             int x = sx, y = sy;
@@ -310,26 +332,20 @@ std::optional<CoverMesh> buildCoverMesh(const Image& image, int x, int y, int w,
     // the filtering at its edges.
     const int margin = 1 + kStartSlack + kReachSlack;
     Mask shows(w + 2 * margin, h + 2 * margin);
-    for (int j = 0; j < shows.h; ++j) {
-        const int ty = y - margin + j;
-        if (ty < 0 || ty >= image.height) continue;
-        for (int i = 0; i < shows.w; ++i) {
-            const int tx = x - margin + i;
-            if (tx >= 0 && tx < image.width && image.pixel(tx, ty)[3] != 0) shows.set(i, j, true);
-        }
+    const int i0 = std::max(0, margin - x), i1 = std::min(shows.w, image.width - x + margin);
+    for (int j = std::max(0, margin - y); j < std::min(shows.h, image.height - y + margin); ++j) {
+        const uint8_t* alpha = image.pixel(x - margin + i0, y - margin + j) + 3;
+        uint8_t* row = &shows.bits[static_cast<size_t>(j) * shows.w];
+        for (int i = i0; i < i1; ++i, alpha += 4) row[i] = *alpha != 0;
     }
     // A sample can show something within a texel of such a texel's middle: covering the texel
     // and its eight neighbours covers that.
-    const Mask must = crop(dilate(shows, 1), margin, margin, w, h);
-    Mask area = crop(dilate(shows, 1 + kStartSlack), margin, margin, w, h);
-    Mask may = crop(dilate(shows, 1 + kStartSlack + kReachSlack), margin, margin, w, h);
-    do fillHoles(area);
-    while (joinCorners(area));
-    for (size_t i = 0; i < may.bits.size(); ++i) may.bits[i] |= area.bits[i];
+    const Mask near = dilate(shows, 1), start = dilate(near, kStartSlack);
+    const Mask must = crop(near, margin, margin, w, h);
+    Mask area = crop(start, margin, margin, w, h);
+    Mask may = crop(dilate(start, kReachSlack), margin, margin, w, h);
 
-    const std::vector<std::vector<Point>> loops = traceOutlines(area);
-    CoverMesh mesh;
-    if (loops.empty()) return mesh;
+    // The outlines, with the holes filled in: one polygon for each part.
     auto doubleArea = [](const std::vector<Point>& loop) {
         long long a = 0;
         for (size_t i = 0; i < loop.size(); ++i) {
@@ -338,9 +354,22 @@ std::optional<CoverMesh> buildCoverMesh(const Image& image, int x, int y, int w,
         }
         return a;
     };
-    const int orientation = doubleArea(loops[0]) > 0 ? 1 : -1;
-    for (const auto& loop : loops)
-        if (doubleArea(loop) * orientation <= 0) return std::nullopt;  // a hole: none are expected
+    std::vector<std::vector<Point>> loops;
+    int orientation = 1;
+    for (;;) {
+        while (joinCorners(area)) {
+        }
+        loops = traceOutlines(area);
+        if (loops.empty()) return CoverMesh{};
+        // the first outline found, from the top-left, is an outer one
+        orientation = doubleArea(loops[0]) > 0 ? 1 : -1;
+        bool holes = false;
+        for (const auto& loop : loops)
+            if (doubleArea(loop) * orientation < 0) fillHole(area, loop), holes = true;
+        if (!holes) break;
+    }
+    for (size_t i = 0; i < may.bits.size(); ++i) may.bits[i] |= area.bits[i];
+    CoverMesh mesh;
 
     Outlines outlines(loops, w, h);
     simplify(outlines, must, may, orientation);

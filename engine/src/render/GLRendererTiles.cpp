@@ -52,15 +52,14 @@ std::vector<TileRect> visibleRects(const Texture2D::ClearTiles& tiles, int c0, i
     return done;
 }
 
-// The mesh of the texels [x0, x1) x [y0, y1) when those bounds are whole texels.
-const CoverMesh* coverMeshOf(unsigned int texture, float x0, float y0, float x1, float y1) {
+// The texels [x0, x1) x [y0, y1) as whole texels; false when the bounds are not whole.
+bool wholeTexels(float x0, float y0, float x1, float y1, int* texel) {
     const float bounds[4] = {x0, y0, x1, y1};
-    int texel[4];
     for (int i = 0; i < 4; ++i) {
         texel[i] = static_cast<int>(std::lround(bounds[i]));
-        if (std::abs(bounds[i] - static_cast<float>(texel[i])) > 1e-3f) return nullptr;
+        if (std::abs(bounds[i] - static_cast<float>(texel[i])) > 1e-3f) return false;
     }
-    return Texture2D::coverMeshOfName(texture, texel[0], texel[1], texel[2] - texel[0], texel[3] - texel[1]);
+    return true;
 }
 
 V2F_C4B_T2F lerpCorner(const V2F_C4B_T2F* q, float s, float t) {
@@ -132,7 +131,18 @@ bool GLRenderer::drawVisibleTiles(unsigned int texture, BlendFunc blend, const V
     if (rects.size() > kMaxParts) kept = 1;
 
     // The picture's own mesh, where the quad shows whole texels and the mesh fills no more.
-    if (const CoverMesh* mesh = coverMeshOf(texture, texW * u0, texH * v0, texW * u1, texH * v1)) {
+    // Made at most one a frame, so that a screen full of new pictures does not stall: until
+    // then its tiles stand in.
+    const std::optional<CoverMesh>* known = nullptr;
+    if (int texel[4]; wholeTexels(texW * u0, texH * v0, texW * u1, texH * v1, texel)) {
+        const int w = texel[2] - texel[0], h = texel[3] - texel[1];
+        known = Texture2D::knownCoverMeshOfName(texture, texel[0], texel[1], w, h);
+        if (!known && meshMadeInFrame_ != frames_) {
+            known = Texture2D::makeCoverMeshOfName(texture, texel[0], texel[1], w, h);
+            meshMadeInFrame_ = frames_;
+        }
+    }
+    if (const CoverMesh* mesh = known && *known ? &**known : nullptr) {
         const double share = static_cast<double>(mesh->doubleArea) / 2 /
                              (static_cast<double>(texW * (u1 - u0)) * (texH * (v1 - v0)));
         if (share > 1.0 - kSplitWorthShare) return false;

@@ -103,18 +103,22 @@ const Texture2D::ClearTiles* Texture2D::clearTilesOfName(unsigned int name) {
     return t && t->anyClearTile_ ? &t->clearTiles_ : nullptr;
 }
 
-const CoverMesh* Texture2D::coverMeshOfName(unsigned int name, int x, int y, int width, int height) {
+const std::optional<CoverMesh>* Texture2D::knownCoverMeshOfName(unsigned int name, int x, int y, int width,
+                                                                int height) {
     const Texture2D* t = liveTexture(name);
-    if (!t || t->pending_.empty()) return nullptr;
-    auto same = [&](const CoverMeshOf& m) {
-        return m.x == x && m.y == y && m.width == width && m.height == height;
-    };
-    auto it = std::find_if(t->coverMeshes_.begin(), t->coverMeshes_.end(), same);
-    if (it == t->coverMeshes_.end()) {
-        t->coverMeshes_.push_back({x, y, width, height, buildCoverMesh(t->pending_, x, y, width, height)});
-        it = t->coverMeshes_.end() - 1;
-    }
-    return it->mesh ? &*it->mesh : nullptr;
+    if (!t) return nullptr;
+    for (const CoverMeshOf& m : t->coverMeshes_)
+        if (m.x == x && m.y == y && m.width == width && m.height == height) return &m.mesh;
+    return nullptr;
+}
+
+const std::optional<CoverMesh>* Texture2D::makeCoverMeshOfName(unsigned int name, int x, int y, int width,
+                                                               int height) {
+    if (const auto* known = knownCoverMeshOfName(name, x, y, width, height)) return known;
+    const Texture2D* t = liveTexture(name);
+    if (!t) return nullptr;
+    t->coverMeshes_.push_back({x, y, width, height, buildCoverMesh(t->pending_, x, y, width, height)});
+    return &t->coverMeshes_.back().mesh;
 }
 
 unsigned int Texture2D::onContextCreated() {

@@ -55,20 +55,16 @@ protected:
         image.width = image.height = size;
         image.pixels.resize(static_cast<size_t>(size) * size * 4);
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                paint(x, y, &image.pixels[(static_cast<size_t>(y) * size + x) * 4]);
+            for (int x = 0; x < size; ++x) paint(x, y, &image.pixels[(static_cast<size_t>(y) * size + x) * 4]);
         textures_.emplace_back(Texture2D::createWithImage(std::move(image)));
         return textures_.back().get();
     }
     // A texture of one colour, or with a frame of `border` transparent pixels around it.
     unsigned texture(uint8_t r, uint8_t g, uint8_t b, int size = 4, int border = 0, uint8_t alpha = 255) {
-        return paintedTexture(size,
-                              [&](int x, int y, uint8_t* p) {
-                                  const bool inside =
-                                      x >= border && y >= border && x < size - border && y < size - border;
-                                  p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? alpha : 0;
-                              })
-            ->getName();
+        return paintedTexture(size, [&](int x, int y, uint8_t* p) {
+            const bool inside = x >= border && y >= border && x < size - border && y < size - border;
+            p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? alpha : 0;
+        })->getName();
     }
     // Pixel in framebuffer coordinates with y measured from the top row.
     Rgba at(int x, int yFromTop) {
@@ -87,8 +83,8 @@ TEST_F(GLRendererTest, QuadLandsWhereTheWorldRectangleMapsIt) {
     begin();
     quad(0, 0, 64, 32, 255, 0, 0);  // bottom-left quarter of the world
     renderer_.endFrame();
-    Rgba inside = at(10, 24);  // lower left
-    Rgba outside = at(50, 4);  // upper right
+    Rgba inside = at(10, 24);   // lower left
+    Rgba outside = at(50, 4);   // upper right
     EXPECT_EQ(inside.r, 255);
     EXPECT_EQ(inside.g, 0);
     EXPECT_EQ(outside.r, 0);
@@ -232,11 +228,9 @@ TEST_F(GLRendererTest, AVeilOverPartOfTheScreenIsFoldedIntoWhatItCovers) {
         if (triangleBelow) {
             V2F_C4B_T2F t[3];
             const float xs[3] = {40, 88, 64}, ys[3] = {0, 0, 8};
-            for (int i = 0; i < 3; ++i)
-                t[i].x = xs[i], t[i].y = ys[i], t[i].r = t[i].g = t[i].b = t[i].a = 255;
+            for (int i = 0; i < 3; ++i) t[i].x = xs[i], t[i].y = ys[i], t[i].r = t[i].g = t[i].b = t[i].a = 255;
             const uint16_t idx[3] = {0, 1, 2};
-            renderer_.drawTriangles(renderer_.whiteTexture(), BlendFunc::ALPHA_NON_PREMULTIPLIED, t, 3, idx,
-                                    3);
+            renderer_.drawTriangles(renderer_.whiteTexture(), BlendFunc::ALPHA_NON_PREMULTIPLIED, t, 3, idx, 3);
         }
         quad(0, 0, 64, 64, 40, 0, 0, 128);  // the left half
         renderer_.endFrame();
@@ -594,9 +588,9 @@ TEST_F(GLRendererTest, NestedClipsIntersect) {
     renderer_.endClip();
     renderer_.endClip();
     renderer_.endFrame();
-    EXPECT_EQ(at(8, 24).r, 255);  // bottom-left: both
-    EXPECT_EQ(at(8, 4).r, 0);     // top-left: outer only
-    EXPECT_EQ(at(56, 24).r, 0);   // bottom-right: inner only
+    EXPECT_EQ(at(8, 24).r, 255);   // bottom-left: both
+    EXPECT_EQ(at(8, 4).r, 0);      // top-left: outer only
+    EXPECT_EQ(at(56, 24).r, 0);    // bottom-right: inner only
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ public:
     void beginFrame(int viewportX, int viewportY, int viewportWidth, int viewportHeight, float worldLeft,
                     float worldBottom, float worldWidth, float worldHeight);
 
-    void drawTriangles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* vertices, size_t vertexCount,
-                       const uint16_t* indices, size_t indexCount);
+    void drawTriangles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* vertices,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount);
     // Corners in the order bottom-left, bottom-right, top-left, top-right.
     void drawQuad(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
 
@@ -114,8 +114,8 @@ private:
     // The frame as recorded: draws, and the stencil steps between them.
     struct Step {
         enum Kind { kDraw, kClipStencil, kClipContent, kClipEnd } kind;
-        int batch;  // kDraw
-        int depth;  // clip levels open after the step
+        int batch;   // kDraw
+        int depth;   // clip levels open after the step
         bool inverted;
     };
 
@@ -159,8 +159,7 @@ private:
     // Draws a large quad as only the parts of it that can show something: its picture's mesh
     // or its texture's tiles; false when it is drawn whole.
     bool drawVisibleTiles(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
-    void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
-                   size_t indexCount);
+    void countFill(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount);
 
     bool ready_ = false;
     std::unique_ptr<render_detail::ShaderProgram> textureProgram_;
@@ -188,6 +187,7 @@ private:
     std::vector<std::pair<size_t, size_t>> batchOffsets_;  // per batch: its first vertex and index in the upload
     bool writingStencil_ = false;
     bool splittingTiles_ = false;
+    int meshMadeInFrame_ = -1;  // the frame a picture's mesh was last made in
     bool opaqueBelow_ = false;  // an opaque full-screen quad was drawn this frame
     std::vector<ClipLevel> clips_;
 

@@ -63,9 +63,13 @@ public:
     // Those of a live GL name; nullptr when it has no clear tile.
     static const ClearTiles* clearTilesOfName(unsigned int name);
     // A few triangles over what can show of a rectangle of the pixels (texels from the top-left)
-    // of a live GL name, made on first use and kept until those pixels change; nullptr where
+    // of a live GL name, kept until those pixels change: nullptr before it is made; empty where
     // the rectangle is outside the texture or its outline too complex for a mesh.
-    static const CoverMesh* coverMeshOfName(unsigned int name, int x, int y, int width, int height);
+    static const std::optional<CoverMesh>* knownCoverMeshOfName(unsigned int name, int x, int y, int width,
+                                                                int height);
+    // Makes it (a few milliseconds for a large picture); nullptr for a name of no live texture.
+    static const std::optional<CoverMesh>* makeCoverMeshOfName(unsigned int name, int x, int y, int width,
+                                                               int height);
     // Where it came from (a full path, or a made-up key for generated textures).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
