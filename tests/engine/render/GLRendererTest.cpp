@@ -480,6 +480,34 @@ TEST_F(GLRendererTest, AMostlyClearPictureLooksTheSameAtAnyAngle) {
     }
 }
 
+// Meshes are made one a frame: a second new picture in the same frame is drawn as its tiles,
+// which look the same and fill a little more, and gets its mesh the frame after.
+TEST_F(GLRendererTest, ASecondNewPictureInAFrameWaitsAFrameForItsMesh) {
+    auto steps = [&](int shift) {
+        return paintedTexture(64, [shift](int x, int y, uint8_t* p) {
+            p[0] = 255, p[1] = 200, p[2] = 0, p[3] = x > y / 2 + shift ? 160 : 0;
+        })->getName();
+    };
+    const unsigned first = steps(20), second = steps(28);
+    auto frame = [&] {
+        begin();
+        quad(0, 0, 128, 64, 40, 60, 90);
+        quad(2, 2, 62, 62, 255, 255, 255, 255, first);
+        quad(66, 2, 126, 62, 255, 255, 255, 255, second);
+        renderer_.endFrame();
+        return std::pair{renderer_.fillLastFrame(), context_.readPixels()};
+    };
+    const auto [fill1, pixels1] = frame();
+    const auto [fill2, pixels2] = frame();
+    const auto [fill3, pixels3] = frame();
+    EXPECT_GT(fill1, fill2 + 0.005);
+    EXPECT_DOUBLE_EQ(fill2, fill3);
+    int worst = 0;
+    for (size_t i = 0; i < pixels1.size(); ++i) worst = std::max(worst, std::abs(int(pixels1[i]) - int(pixels2[i])));
+    EXPECT_LE(worst, 1);
+    EXPECT_EQ(pixels2, pixels3);
+}
+
 // A full-screen picture faded in over the full-screen picture below is blended with it in the
 // pass that draws the lower one; anything else between or a picture not covering the screen
 // is drawn as it is.
