@@ -18,9 +18,9 @@ constexpr const char* kComposeKey = "compose_picture";
 }  // namespace
 
 bool ComposedPicture::State::operator==(const State& o) const {
-    return context == o.context && std::equal(viewport, viewport + 4, o.viewport) &&
-           design[0] == o.design[0] && design[1] == o.design[1] && version == o.version &&
-           transforms == o.transforms && looks == o.looks && visible == o.visible;
+    return std::equal(viewport, viewport + 4, o.viewport) && design[0] == o.design[0] &&
+           design[1] == o.design[1] && version == o.version && transforms == o.transforms &&
+           looks == o.looks && visible == o.visible;
 }
 
 ComposedPicture* ComposedPicture::create(const Rect& area) {
@@ -29,10 +29,6 @@ ComposedPicture* ComposedPicture::create(const Rect& area) {
     p->area_ = area;
     p->autorelease();
     return p;
-}
-
-ComposedPicture::~ComposedPicture() {
-    releaseTexture();
 }
 
 void ComposedPicture::setArea(const Rect& area) {
@@ -51,6 +47,36 @@ void ComposedPicture::setParts(std::vector<Rect> parts) {
     whole_ = false;
 }
 
+// The area without the holes: band by band between the holes' lower and upper edges, the spans
+// of each band that no hole covers.
+void ComposedPicture::setHoles(const std::vector<Rect>& holes) {
+    const float L = area_.getMinX(), R = area_.getMaxX(), B = area_.getMinY(), T = area_.getMaxY();
+    std::vector<float> edges{B, T};
+    for (const Rect& h : holes) {
+        edges.push_back(std::clamp(h.getMinY(), B, T));
+        edges.push_back(std::clamp(h.getMaxY(), B, T));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<Rect> parts;
+    std::vector<std::pair<float, float>> spans;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const float b = edges[i], t = edges[i + 1];
+        spans.clear();
+        for (const Rect& h : holes)
+            if (h.getMinY() <= b && h.getMaxY() >= t && h.getMaxX() > L && h.getMinX() < R)
+                spans.emplace_back(std::max(L, h.getMinX()), std::min(R, h.getMaxX()));
+        std::sort(spans.begin(), spans.end());
+        float x = L;
+        for (const auto& [from, to] : spans) {
+            if (from > x) parts.emplace_back(x, b, from - x, t - b);
+            x = std::max(x, to);
+        }
+        if (x < R) parts.emplace_back(x, b, R - x, t - b);
+    }
+    setParts(std::move(parts));
+}
+
 void ComposedPicture::showWhole() {
     parts_.clear();
     whole_ = true;
@@ -58,7 +84,6 @@ void ComposedPicture::showWhole() {
 
 ComposedPicture::State ComposedPicture::currentState() const {
     State s;
-    s.context = Texture2D::currentContextId();
     if (GLView* view = Director::getInstance()->getOpenGLView()) {
         // the mapping the frame uses (GLRenderer::beginFrame)
         const Rect vp = view->getViewportRect();
@@ -84,7 +109,7 @@ ComposedPicture::State ComposedPicture::currentState() const {
 bool ComposedPicture::isCurrent() {
     State s = currentState();
     steady_ = hasSeen_ && s == seen_;
-    const bool current = hasComposed_ && s.context != 0 && s == composed_ && textureContext_ == s.context;
+    const bool current = picture_ && s == composed_;
     seen_ = std::move(s);
     hasSeen_ = true;
     return current;
@@ -101,35 +126,39 @@ void ComposedPicture::onExit() {
     Node::onExit();
 }
 
-// Between frames, so that the renderer is free to draw into the texture.
+// Between frames, so that the renderer is free to draw into the framebuffer.
 void ComposedPicture::composeIfSteady() {
     if (!steady_) return;
     State s = currentState();
-    if (!(s == seen_) || s.context == 0 || (hasComposed_ && s == composed_ && textureContext_ == s.context))
-        return;
+    if (!(s == seen_) || Texture2D::currentContextId() == 0 || (picture_ && s == composed_)) return;
     GLRenderer* gl = GLRenderer::from(Director::getInstance()->getRenderer());
     if (!gl) return;
-    if (compose(*gl, s)) {
-        composed_ = std::move(s);
-        hasComposed_ = true;
-        ++compositions_;
-    }
+    picture_ = nullptr;
+    if (compose(*gl, s)) ++compositions_;
+    composed_ = std::move(s);  // a group of no area (or no framebuffer) is not tried again
 }
 
-void ComposedPicture::forgetTexture() {
-    texture_ = framebuffer_ = stencil_ = 0;
-    texWidth_ = texHeight_ = 0;
-    hasComposed_ = false;
-}
-
-void ComposedPicture::releaseTexture() {
-    if (texture_ && textureContext_ != 0 && textureContext_ == Texture2D::currentContextId()) {
-        glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteTextures(1, &texture_);
-        if (stencil_) glDeleteRenderbuffers(1, &stencil_);
+namespace {
+// Read back bottom row first with premultiplied colours; a picture's rows go top first with
+// straight colours, so that it blends as any other picture does.
+Image straightImage(const std::vector<uint8_t>& premultiplied, int w, int h) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(premultiplied.size());
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* from = &premultiplied[static_cast<size_t>(h - 1 - y) * w * 4];
+        uint8_t* to = &image.pixels[static_cast<size_t>(y) * w * 4];
+        for (int x = 0; x < w; ++x, from += 4, to += 4) {
+            const unsigned a = from[3];
+            for (int k = 0; k < 3; ++k)
+                to[k] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (from[k] * 255u + a / 2) / a));
+            to[3] = static_cast<uint8_t>(a);
+        }
     }
-    forgetTexture();
+    return image;
 }
+}  // namespace
 
 bool ComposedPicture::compose(GLRenderer& gl, const State& s) {
     // The area's bounds in framebuffer pixels, widened to whole pixels and kept to the viewport.
@@ -141,45 +170,30 @@ bool ComposedPicture::compose(GLRenderer& gl, const State& s) {
     const int x1 = std::min(s.viewport[2], static_cast<int>(std::ceil(world.getMaxX() * sx)));
     const int y1 = std::min(s.viewport[3], static_cast<int>(std::ceil(world.getMaxY() * sy)));
     const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) {
-        releaseTexture();
-        return false;
-    }
+    if (w <= 0 || h <= 0) return false;
 
-    if (textureContext_ != s.context) forgetTexture();  // names of a lost context are not ours
     GLint previousFramebuffer = 0, previousTexture = 0, previousViewport[4] = {};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
     glGetIntegerv(GL_VIEWPORT, previousViewport);
-    if (!texture_ || w != texWidth_ || h != texHeight_) {
-        releaseTexture();
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        // texel for pixel: nothing to filter
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-        // clipping nodes in the group need a stencil
-        glGenRenderbuffers(1, &stencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-            glDeleteRenderbuffers(1, &stencil_);
-            stencil_ = 0;
-        }
-        textureContext_ = s.context;
-        texWidth_ = w;
-        texHeight_ = h;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    GLuint texture = 0, framebuffer = 0, stencil = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    // clipping nodes in the group need a stencil
+    glGenRenderbuffers(1, &stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    std::vector<uint8_t> pixels;
     if (complete) {
         worldRect_[0] = x0 / sx;
         worldRect_[1] = y0 / sy;
@@ -191,15 +205,27 @@ bool ComposedPicture::compose(GLRenderer& gl, const State& s) {
         glClear(GL_COLOR_BUFFER_BIT);
         drawDirect(gl);
         gl.endFrame();
+        pixels.resize(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+    glDeleteRenderbuffers(1, &stencil);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
     if (!complete) {
         log("composed picture: no framebuffer of %dx%d; drawn directly", w, h);
-        releaseTexture();
+        return false;
     }
-    return complete;
+    // A picture of its own: what the renderer knows of pictures (where they are opaque or
+    // clear) holds for it, and a lost context uploads it again.
+    picture_ = Texture2D::createWithImage(straightImage(pixels, w, h));
+    if (!picture_) return false;
+    picture_->setAntiAliasTexParameters(false);  // texel for pixel: nothing to filter
+    picture_->setPath("composed picture");
+    return true;
 }
 
 void ComposedPicture::drawDirect(Renderer& renderer) {
@@ -211,7 +237,9 @@ void ComposedPicture::drawDirect(Renderer& renderer) {
 
 void ComposedPicture::drawComposed(Renderer& renderer) {
     GLRenderer* gl = GLRenderer::from(renderer);
-    if (!gl || !texture_) return;
+    if (!gl || !picture_) return;
+    const unsigned int name = picture_->getName();
+    if (!name) return;
     const float L = worldRect_[0], B = worldRect_[1], R = L + worldRect_[2], T = B + worldRect_[3];
     auto quad = [&](const Rect& r) {
         const float l = std::max(L, r.getMinX()), b = std::max(B, r.getMinY());
@@ -221,11 +249,11 @@ void ComposedPicture::drawComposed(Renderer& renderer) {
             V2F_C4B_T2F v;
             v.x = x, v.y = y;
             v.u = (x - L) / worldRect_[2];
-            v.v = (y - B) / worldRect_[3];  // the framebuffer's rows go up
+            v.v = (T - y) / worldRect_[3];  // rows from the top
             return v;
         };
         const V2F_C4B_T2F q[4] = {corner(l, b), corner(rr, b), corner(l, t), corner(rr, t)};
-        gl->drawQuad(texture_, BlendFunc::ALPHA_PREMULTIPLIED, q);
+        gl->drawQuad(name, BlendFunc::ALPHA_NON_PREMULTIPLIED, q);
     };
     if (whole_) {
         quad(Rect(L, B, worldRect_[2], worldRect_[3]));

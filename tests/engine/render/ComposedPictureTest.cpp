@@ -15,7 +15,8 @@ using namespace engine;
 using rendertest::RenderTest;
 
 namespace {
-// 8-bit premultiplied colours in between round a little differently from blending in place.
+// Colours kept in 8 bits in between (premultiplied, then straight) round a little differently
+// from blending in place.
 constexpr int kTolerance = 2;
 
 class ComposedPictureTest : public RenderTest {
@@ -119,15 +120,16 @@ TEST_F(ComposedPictureTest, ShowsThePixelsOfDirectDrawing) {
     EXPECT_LE(maxDifference(direct, pixels_), 0);
     ASSERT_TRUE(stepUntilComposed(p, 1));
     // the area's 69 x 56.6 pixels, widened to whole ones on the pixel grid
-    EXPECT_EQ(p->textureWidth(), 70);
-    EXPECT_EQ(p->textureHeight(), 58);
+    ASSERT_NE(p->picture(), nullptr);
+    EXPECT_EQ(p->picture()->getPixelsWide(), 70);
+    EXPECT_EQ(p->picture()->getPixelsHigh(), 58);
     EXPECT_LE(maxDifference(direct, pixels_), kTolerance);
     // composed once: still frames reuse it
     drawFrame();
     EXPECT_EQ(p->compositions(), 1);
 }
 
-TEST_F(ComposedPictureTest, ComposesAgainForANewViewSizeAndANewContext) {
+TEST_F(ComposedPictureTest, ComposesAgainForANewViewSizeAndOutlivesTheContext) {
     ComposedPicture* p = composed();
     ASSERT_TRUE(stepUntilComposed(p, 1));
 
@@ -139,18 +141,18 @@ TEST_F(ComposedPictureTest, ComposesAgainForANewViewSizeAndANewContext) {
     drawFrame();
     EXPECT_LE(maxDifference(bigger, pixels_), 0);  // the frames just after: drawn directly
     ASSERT_TRUE(stepUntilComposed(p, 2));
-    EXPECT_GE(p->textureWidth(), 138);
+    EXPECT_GE(p->picture()->getPixelsWide(), 138);
     EXPECT_LE(maxDifference(bigger, pixels_), kTolerance);
 
-    // a new context: the old texture's name means nothing there
+    // a new context: the picture is uploaded there again, as it stands
     view_->end();
     view_ = GLViewHeadless::install(275, 138);
     ASSERT_NE(view_, nullptr);
     view_->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FIXED_HEIGHT);
     drawFrame();
-    EXPECT_LE(maxDifference(bigger, pixels_), 0);
-    ASSERT_TRUE(stepUntilComposed(p, 3));
+    EXPECT_TRUE(p->isCurrent());
     EXPECT_LE(maxDifference(bigger, pixels_), kTolerance);
+    EXPECT_EQ(p->compositions(), 2);
 }
 
 TEST_F(ComposedPictureTest, AVeilOverItStillFolds) {
@@ -164,7 +166,8 @@ TEST_F(ComposedPictureTest, AVeilOverItStillFolds) {
     ASSERT_TRUE(stepUntilComposed(p, 1));
     EXPECT_LE(maxDifference(direct, pixels_), kTolerance);
     // background and picture once each: the veil filled nothing
-    const double texture = static_cast<double>(p->textureWidth()) * p->textureHeight() / (frameW_ * frameH_);
+    const double texture = static_cast<double>(p->picture()->getPixelsWide()) *
+                           p->picture()->getPixelsHigh() / (frameW_ * frameH_);
     EXPECT_LT(gl->fillLastFrame(), directFill);
     EXPECT_LT(gl->fillLastFrame(), 1.0 + texture + 0.01);
 }
@@ -193,17 +196,27 @@ TEST_F(ComposedPictureTest, StandsInForAnotherNodeAndShowsOnlyItsParts) {
     ASSERT_TRUE(stepUntilComposed(p, 1));
     EXPECT_LE(maxDifference(direct, pixels_), kTolerance);
 
-    // only the left half shows; the right half shows the background alone
-    p->setParts({Rect(25, 5, 45, 80)});
+    // only the left half shows, given as a part or as the area but a hole; the right half shows
+    // the background alone
+    struct Shown {
+        rendertest::Pixel left, right;
+    };
+    std::vector<Shown> shown;
+    p->setParts({Rect(20, 5, 50, 82)});
     drawFrame();
-    const rendertest::Pixel shown = pixelAt(50, 40), hidden = pixelAt(95, 60);
+    shown.push_back({pixelAt(50, 40), pixelAt(95, 60)});
+    p->setHoles({Rect(70, 0, 60, 100)});
+    drawFrame();
+    shown.push_back({pixelAt(50, 40), pixelAt(95, 60)});
     outside->setVisible(false);
     p->setVisible(false);
     drawFrame();
     const rendertest::Pixel background = pixelAt(95, 60);
-    EXPECT_EQ(hidden.r, background.r);
-    EXPECT_EQ(hidden.g, background.g);
-    EXPECT_NE(shown.g, pixelAt(50, 40).g);
+    for (const Shown& s : shown) {
+        EXPECT_EQ(s.right.r, background.r);
+        EXPECT_EQ(s.right.g, background.g);
+        EXPECT_NE(s.left.g, pixelAt(50, 40).g);
+    }
 }
 
 }  // namespace

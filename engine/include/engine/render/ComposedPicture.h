@@ -1,14 +1,15 @@
 #pragma once
 // A still group drawn once: its children, and the own pictures of nodes elsewhere in the tree
-// that it stands in for, are composed into a texture of the framebuffer pixels under its area,
-// which it then shows as one picture. The texture is in framebuffer pixels on the framebuffer's
-// own pixel grid and holds premultiplied colours, so showing it gives the pixels that drawing the
-// group directly would give, over any background.
+// that it stands in for, are drawn into a framebuffer of the pixels under its area, on the
+// screen's own pixel grid, onto transparent black; what that leaves (premultiplied colours) is
+// read back as a picture of its own, which it then shows texel for pixel. So it gives the pixels
+// that drawing the group directly would give, over any background, and the renderer knows
+// where the picture is opaque or clear as for any picture.
 //
 // It composes again, between frames, when what it shows would come out differently: the view's
-// size or the world transforms, colours or opacities of the group change, the GL context was
-// lost, or recompose() says its content changed. Until the texture is current again (and
-// without a GL renderer), the group is drawn directly, so the picture is never stale.
+// size, or the world transforms, colours or opacities of the group change, or recompose() says
+// its content changed. Until the picture is current again (and without a GL renderer), the
+// group is drawn directly, so the picture is never stale.
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/Node.h"
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -27,7 +29,6 @@ class ComposedPicture : public Node {
 public:
     // `area` in the node's own space: what lies outside it is cut off.
     static ComposedPicture* create(const Rect& area);
-    ~ComposedPicture() override;
 
     const char* getTypeName() const override { return "ComposedPicture"; }
 
@@ -40,6 +41,8 @@ public:
     void recompose() { ++version_; }
     // Shows only these rectangles of the picture (in the node's space); all of it by default.
     void setParts(std::vector<Rect> parts);
+    // Shows all of the area but these rectangles.
+    void setHoles(const std::vector<Rect>& holes);
     void showWhole();
 
     // Whether the texture shows the group as it would be drawn now. Called while drawing, once
@@ -54,17 +57,15 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // For tests: how often it composed, and the texture's size in pixels.
+    // For tests: how often it composed, and the picture (nullptr before it composed).
     int compositions() const { return compositions_; }
-    int textureWidth() const { return texWidth_; }
-    int textureHeight() const { return texHeight_; }
+    Texture2D* picture() const { return picture_.get(); }
 
 private:
     ComposedPicture() = default;
 
     // Everything the composed pixels depend on.
     struct State {
-        unsigned int context = 0;
         int viewport[4] = {};
         float design[2] = {};
         unsigned int version = 0;
@@ -76,8 +77,6 @@ private:
     State currentState() const;
     void composeIfSteady();
     bool compose(GLRenderer& gl, const State& state);
-    void forgetTexture();
-    void releaseTexture();
 
     Rect area_;
     std::vector<RefPtr<Node>> standIns_;
@@ -85,18 +84,13 @@ private:
     bool whole_ = true;
     unsigned int version_ = 0;
 
-    State composed_;  // what the texture shows
+    State composed_;  // what the picture shows
     State seen_;      // what the last frame drew
-    bool hasComposed_ = false;
     bool hasSeen_ = false;
     bool steady_ = false;  // the last two frames drew the same state
 
-    unsigned int texture_ = 0;
-    unsigned int framebuffer_ = 0;
-    unsigned int stencil_ = 0;
-    unsigned int textureContext_ = 0;
-    int texWidth_ = 0, texHeight_ = 0;
-    float worldRect_[4] = {};  // what the texture covers: left, bottom, width, height
+    RefPtr<Texture2D> picture_;
+    float worldRect_[4] = {};  // what the picture covers: left, bottom, width, height
     int compositions_ = 0;
 };
 
