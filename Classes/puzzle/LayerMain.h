@@ -11,12 +11,12 @@
 
 #include "engine/Math.h"
 #include "engine/RefPtr.h"
-#include "puzzle/BoardBackdrop.h"
 #include "puzzle/BoardModel.h"
 #include "puzzle/GenerationPolicy.h"
 #include "puzzle/MainScene.h"
 #include "puzzle/Round.h"
 #include "puzzle/ScoreRules.h"
+#include "screens/BoardBackdrop.h"
 #include "screens/LayerBase.h"
 
 namespace engine {
@@ -160,6 +160,7 @@ private:
     void endCountdown();
     void startBoardParticles();
     void writeStateSection();
+    BoardBackdrop* createBoardBackdrop();
 
     puzzle::Round& round_;
     std::vector<std::vector<ObjJewel*>> board_;  // the cells' views, [row][col]

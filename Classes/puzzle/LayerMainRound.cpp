@@ -3,7 +3,6 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
-#include "puzzle/BoardBackdrop.h"
 #include "puzzle/LayerMain.h"
 #include "puzzle/MainFeatures.h"
 #include "puzzle/ObjJewel.h"
@@ -12,6 +11,7 @@
 #include "puzzle/PuzzleServices.h"
 #include "puzzle/RoundGameState.h"
 #include "puzzle/RoundSave.h"
+#include "screens/BoardBackdrop.h"
 #include "state/DayCounters.h"
 #include "state/GameClock.h"
 #include "state/Settings.h"
@@ -32,6 +32,23 @@ void LayerMain::saveGameData() {
     uiRms::saveData();
 }
 
+// The panel and every cell empty and at rest, drawn once under the cells.
+BoardBackdrop* LayerMain::createBoardBackdrop() {
+    std::vector<BoardBackdrop::Cell> cells;
+    const float w = uiData::engineSpaceH, h = uiData::engineSpaceW;
+    for (auto& row : board_) {
+        for (ObjJewel* cell : row) {
+            const CellPicture rest = createCellPicture();
+            const Vec2 centre(static_cast<float>(cell->centerX), static_cast<float>(cell->centerY));
+            rest.node->setPosition(centre);
+            rest.node->setScale(ObjJewel::normalScale());
+            ObjJewel::showLook(rest.timeline, 0);
+            cells.push_back({cell->picture(), rest.node, Rect(centre.x - w / 2, centre.y - h / 2, w, h)});
+        }
+    }
+    return BoardBackdrop::create(boardPanel_, cells, this);
+}
+
 void LayerMain::setBg() {
     round_.data().ids.fill(0);
     round_.data().diamond.fill(false);
@@ -46,7 +63,7 @@ void LayerMain::setBg() {
         }
     }
     // the still board goes right under the cells
-    if (!boardBackdrop_) boardBackdrop_ = BoardBackdrop::create(boardPanel_, board_, this);
+    if (!boardBackdrop_) boardBackdrop_ = createBoardBackdrop();
     if (boardBackdrop_) {
         if (boardBackdrop_->getParent()) boardBackdrop_->removeFromParent();
         addChild(boardBackdrop_.get());

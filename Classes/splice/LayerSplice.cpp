@@ -14,6 +14,8 @@
 #include "engine/debug/StateReport.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "screens/BoardBackdrop.h"
+#include "screens/ScreenUi.h"
 #include "splice/SpliceFit.h"
 #include "splice/SpliceFrame.h"
 #include "splice/SpliceObjJewel.h"
@@ -22,7 +24,6 @@
 #include "splice/SpliceStars.h"
 #include "splice/SpliceStateDump.h"
 #include "splice/SpliceTray.h"
-#include "screens/ScreenUi.h"
 #include "state/Tools.h"
 #include "state/uiData.h"
 
@@ -180,7 +181,8 @@ void LayerSplice::fitBoard() {
     space.visibleLeft = director->getVisibleOrigin().x;
     space.visibleWidth = director->getVisibleSize().width;
     const SpliceBoardFit fit = spliceFitBoard(space);
-    if (fit.scale == 1.f && fit.centre.x == space.layoutCentre.x && fit.centre.y == space.layoutCentre.y) return;
+    if (fit.scale == 1.f && fit.centre.x == space.layoutCentre.x && fit.centre.y == space.layoutCentre.y)
+        return;
     // START_POS is the panel's child, so the board origin follows the panel
     boardScale_ = fit.scale;
     panel->setScale(panel->getScale() * fit.scale);
@@ -268,17 +270,32 @@ int LayerSplice::getBgId(const std::vector<std::vector<int>>& grid, int width, i
 
 void LayerSplice::setBg() {
     const SpliceBoard& board = round_.board();
+    // The level's figure as it starts (open cells, fixed cells, outline) is drawn once, by a
+    // backdrop right under the cells; a cell showing anything else draws itself.
+    std::vector<BoardBackdrop::Cell> still;
+    const float pitch = boardPitch();
     for (int r = 0; r < board.rows(); ++r) {
         for (int c = 0; c < board.cols(); ++c) {
             const int id = board.id(r, c);
             if (id == kSpliceIdNone) continue;
             SpliceObjJewel* cell = boardCell(r, c);
-            if (cell->getNode()->getParent() == nullptr) addChild(cell->getNode());
-            const SplicePoint p = spliceCellCenter(uiData::engineStarX, uiData::engineStarY, boardPitch(), r, c);
+            engine::Node* node = cell->getNode();
+            const bool ours = node->getParent() == nullptr || node->getParent() == this;
+            if (node->getParent() == this) removeChild(node, false);  // back after the backdrop
+            const SplicePoint p = spliceCellCenter(uiData::engineStarX, uiData::engineStarY, pitch, r, c);
             cell->setXY(static_cast<int>(p.x), static_cast<int>(p.y));
             showCell(cell, id);
+            if (!ours) continue;
+            engine::Node* rest = createSpliceCellNode(id, nullptr);
+            rest->setPosition(node->getPosition());
+            rest->setScale(boardScale_);
+            still.push_back({node, rest, engine::Rect(p.x - pitch / 2, p.y - pitch / 2, pitch, pitch)});
         }
     }
+    if (backdrop_ && backdrop_->getParent()) backdrop_->removeFromParent();
+    backdrop_ = BoardBackdrop::create(screenui::findNode(bg_, {"Sprite_map_title"}), still, this);
+    if (backdrop_) addChild(backdrop_.get());
+    for (const BoardBackdrop::Cell& cell : still) addChild(cell.picture);
     HostBridge::track("round_all_start_today");
 }
 

@@ -12,6 +12,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Math.h"
 #include "engine/RefPtr.h"
+#include "screens/BoardBackdrop.h"
 #include "screens/LayerBase.h"
 #include "splice/SpliceLevelPlan.h"
 #include "splice/SpliceRound.h"
@@ -79,6 +80,7 @@ public:
     bool isFinished() const { return finished; }
     bool isDragging() const { return dragging; }
     engine::Node* tipButton() const { return tip_; }
+    BoardBackdrop* boardBackdrop() const { return backdrop_.get(); }
     engine::Node* trayImage() const { return tray_; }
     // The board's scale on this screen (1 where the layout has room for it) and its cell pitch.
     float boardScale() const { return boardScale_; }
@@ -132,6 +134,7 @@ private:
     SpliceRound round_;
     std::vector<engine::RefPtr<SpliceObjMode>> modeList;
     std::vector<engine::RefPtr<SpliceObjMode>> tipModeList;
+    engine::RefPtr<BoardBackdrop> backdrop_;  // the level's figure as it starts, drawn once
     std::vector<engine::Vec2> modeStartPos;
 
     static PauseDialogMaker pauseDialogMaker_;

@@ -8,7 +8,7 @@
 #include "engine/render/ComposedPicture.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/GLViewHeadless.h"
-#include "puzzle/BoardBackdrop.h"
+#include "screens/BoardBackdrop.h"
 
 namespace puzzletest {
 namespace {
@@ -70,10 +70,11 @@ protected:
         for (size_t i = 0; i < composed.pixels.size(); ++i)
             worst = std::max(worst, std::abs(composed.pixels[i] - direct.pixels[i]));
         EXPECT_LE(worst, kTolerance);
-        // the picture fills the panel's place once; every 64 x 64 cell it shows is saved
+        // the picture fills the panel's place once (its clear corners too, which the panel skips);
+        // every 64 x 64 cell it shows is saved
         const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
         const double cell = 64.0 * 64.0 / (static_cast<double>(screen.width) * screen.height);
-        EXPECT_LT(composed.fill, direct.fill - 0.95 * cell * shown);
+        EXPECT_LT(composed.fill, direct.fill - 0.8 * cell * shown);
     }
 
     int width = 0, height = 0;
