@@ -38,6 +38,7 @@ bool GLRenderer::isVeil(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F
 
 namespace {
 bool normalBlend(BlendFunc b) { return b.src == GL_SRC_ALPHA && b.dst == GL_ONE_MINUS_SRC_ALPHA; }
+bool premultipliedBlend(BlendFunc b) { return b.src == GL_ONE && b.dst == GL_ONE_MINUS_SRC_ALPHA; }
 bool additiveBlend(BlendFunc b) { return (b.src == GL_SRC_ALPHA || b.src == GL_ONE) && b.dst == GL_ONE; }
 // scaling alone is right for any blend linear in the source colour
 bool linearBlend(BlendFunc b) {
@@ -51,13 +52,15 @@ uint8_t scaled(uint8_t c, unsigned keep) { return static_cast<uint8_t>((c * keep
 // x (255 - a) / 255 + c a / 255. That map is affine, and an affine map of the colours commutes
 // with normal blending (its weights add up to one), so it can be applied to the colours
 // recorded instead of filling the screen again: the vertex colours are scaled, the rest is added
-// after texturing. With an additive blend only the scale applies (the target has the rest).
+// after texturing. A premultiplied piece carries its colour already weighted by its alpha, so
+// the added rest is weighted by that alpha too. With an additive blend only the scale applies
+// (the target has the rest).
 bool GLRenderer::foldable(const V2F_C4B_T2F& veil) const {
     if (!opaqueBelow_ || veil.a == 0) return false;
     const bool black = veil.r == 0 && veil.g == 0 && veil.b == 0;
     for (int index : draws_) {
         const BlendFunc b = batchPool_[static_cast<size_t>(index)].blend;
-        if (black ? !linearBlend(b) : !(normalBlend(b) || additiveBlend(b))) return false;
+        if (black ? !linearBlend(b) : !(normalBlend(b) || premultipliedBlend(b) || additiveBlend(b))) return false;
     }
     return true;
 }
@@ -67,7 +70,8 @@ void GLRenderer::foldInto(size_t pieceIndex, const V2F_C4B_T2F& veil) {
     const Piece& p = framePieces_[pieceIndex];
     Batch& batch = batchPool_[static_cast<size_t>(p.batch)];
     const unsigned keep = 255u - veil.a;
-    const bool adds = normalBlend(batch.blend);
+    const bool weighted = premultipliedBlend(batch.blend);
+    const bool adds = normalBlend(batch.blend) || weighted;
     const unsigned add[3] = {adds ? (veil.r * veil.a + 127u) / 255 : 0u, adds ? (veil.g * veil.a + 127u) / 255 : 0u,
                              adds ? (veil.b * veil.a + 127u) / 255 : 0u};
     for (size_t i = p.firstVertex; i < p.firstVertex + p.vertexCount; ++i) {
@@ -77,6 +81,7 @@ void GLRenderer::foldInto(size_t pieceIndex, const V2F_C4B_T2F& veil) {
         a.r = static_cast<uint8_t>(std::min(255u, scaled(a.r, keep) + add[0]));
         a.g = static_cast<uint8_t>(std::min(255u, scaled(a.g, keep) + add[1]));
         a.b = static_cast<uint8_t>(std::min(255u, scaled(a.b, keep) + add[2]));
+        if (weighted) a.a = 255;
     }
     if (batch.mix.texture)
         for (Color4B& c : batch.mix.color) c.r = scaled(c.r, keep), c.g = scaled(c.g, keep), c.b = scaled(c.b, keep);

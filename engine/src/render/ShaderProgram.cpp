@@ -12,12 +12,12 @@ attribute vec2 a_texCoord;
 attribute vec4 a_add;
 uniform mat4 u_projection;
 varying lowp vec4 v_color;
-varying lowp vec3 v_add;
+varying lowp vec4 v_add;
 varying mediump vec2 v_texCoord;
 void main() {
     gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
     v_color = a_color;
-    v_add = a_add.rgb;
+    v_add = a_add;
     v_texCoord = a_texCoord;
 }
 )";
@@ -25,11 +25,12 @@ void main() {
 const char* const kTextureFragmentShader = R"(
 precision mediump float;
 varying lowp vec4 v_color;
-varying lowp vec3 v_add;
+varying lowp vec4 v_add;  // alpha 1: the colour is weighted by the fragment's alpha (premultiplied)
 varying mediump vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color + vec4(v_add, 0.0);
+    vec4 c = texture2D(u_texture, v_texCoord) * v_color;
+    gl_FragColor = vec4(c.rgb + v_add.rgb * mix(1.0, c.a, v_add.a), c.a);
 }
 )";
 

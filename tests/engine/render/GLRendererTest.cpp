@@ -200,7 +200,7 @@ TEST_F(GLRendererTest, AVeilOverAnOpaqueFrameIsFoldedIntoWhatIsBelow) {
         {"a coloured veil over an additive piece", 255, 40,
          [&] { quad(0, 0, 128, 64, 255, 0, 0, 128, 0, additive); }, false, 2.0, 84, 127},
         {"a coloured veil over a premultiplied piece", 255, 40,
-         [&] { quad(0, 0, 128, 64, 128, 0, 0, 128, 0, premultiplied); }, false, 3.0, 84, 63},
+         [&] { quad(0, 0, 128, 64, 128, 0, 0, 128, 0, premultiplied); }, false, 2.0, 84, 63},
         {"a coloured veil from a texture of other colours", 255, 40, [] {}, true, 2.0, 0, 127},
     };
     const unsigned green = texture(0, 255, 0, 4, 1);  // not opaque either: not blended in as a picture
