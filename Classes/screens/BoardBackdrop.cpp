@@ -91,9 +91,7 @@ void BoardBackdrop::visit(Renderer& renderer, const AffineTransform&) {
         // drawn as before: the panel here, every cell by itself
         for (const Cell& cell : cells_) setSelfDrawnDown(cell.picture, true);
         shown_.assign(cells_.size(), false);
-        bool shownInTree = true;
-        for (const Node* n = panel_.get(); n && shownInTree; n = n->getParent()) shownInTree = n->isVisible();
-        if (shownInTree) panel_->draw(renderer, panel_->getNodeToWorldTransform());
+        panelOnly_->drawDirect(renderer);
         return;
     }
     std::vector<Rect> busy;

@@ -15,6 +15,13 @@ namespace engine {
 
 namespace {
 constexpr const char* kComposeKey = "compose_picture";
+
+// Whether a node and every node above it are visible.
+bool shownInTree(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
 }  // namespace
 
 bool ComposedPicture::State::operator==(const State& o) const {
@@ -101,7 +108,7 @@ ComposedPicture::State ComposedPicture::currentState() const {
     for (const RefPtr<Node>& n : standIns_) {
         s.transforms.push_back(n->getNodeToWorldTransform());
         s.looks.emplace_back(n->getDisplayedColor(), n->getDisplayedOpacity());
-        s.visible = s.visible && n->isVisible();
+        s.visible = s.visible && shownInTree(n.get());
     }
     return s;
 }
@@ -230,7 +237,7 @@ bool ComposedPicture::compose(GLRenderer& gl, const State& s) {
 
 void ComposedPicture::drawDirect(Renderer& renderer) {
     for (const RefPtr<Node>& n : standIns_)
-        if (n->isVisible()) n->draw(renderer, n->getNodeToWorldTransform());
+        if (shownInTree(n.get())) n->draw(renderer, n->getNodeToWorldTransform());
     const AffineTransform world = getNodeToWorldTransform();
     for (Node* child : getChildren()) child->visit(renderer, world);
 }

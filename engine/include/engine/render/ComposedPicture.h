@@ -11,7 +11,6 @@
 // its content changed. Until the picture is current again (and without a GL renderer), the
 // group is drawn directly, so the picture is never stale.
 
-#include <memory>
 #include <vector>
 
 #include "engine/AffineTransform.h"
@@ -45,12 +44,12 @@ public:
     void setHoles(const std::vector<Rect>& holes);
     void showWhole();
 
-    // Whether the texture shows the group as it would be drawn now. Called while drawing, once
+    // Whether the picture shows the group as it would be drawn now. Called while drawing, once
     // a frame, it also notes that state: a state seen on two frames in a row is composed.
     bool isCurrent();
-    // The group drawn as it is, without the texture.
+    // The group drawn as it is, without the picture (a stand-in hidden in the tree is left out).
     void drawDirect(Renderer& renderer);
-    // The texture's parts (nothing when it is not current).
+    // The picture's parts (nothing before it composed).
     void drawComposed(Renderer& renderer);
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
