@@ -1,8 +1,9 @@
 // The still board (panel and empty cells) drawn once, on a phone (9:16) and a tablet (3:4) at
-// the window's scale: the board looks as when every cell draws itself, with pieces on it and
-// under a dragged piece's preview, and the empty cells at rest no longer fill the screen.
+// the window's scale, 10 x 10 and 8 x 8: the board looks as when every cell draws itself, with pieces on it
+// and under a dragged piece's preview, and the empty cells at rest no longer fill the screen.
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "PuzzleFixture.h"
 #include "engine/render/ComposedPicture.h"
@@ -18,10 +19,11 @@ using namespace puzzle;
 // 8-bit premultiplied colours in between round a little differently from blending in place.
 constexpr int kTolerance = 2;
 
-class BoardBackdropPictures : public PuzzleScene, public ::testing::WithParamInterface<bool> {
+class BoardBackdropPictures : public PuzzleScene,
+                              public ::testing::WithParamInterface<std::tuple<bool, bool>> {
 protected:
     void SetUp() override {
-        const bool tablet = GetParam();
+        const auto [tablet, eight] = GetParam();
         width = tablet ? 660 : 495;  // the desktop window's sizes: the design at 0.6875
         height = 880;
         harnessOptions.frameSize = engine::Size(static_cast<float>(width), static_cast<float>(height));
@@ -31,11 +33,18 @@ protected:
         view = engine::GLViewHeadless::install(width, height);
         ASSERT_NE(view, nullptr) << "no surfaceless EGL context";
         view->setDesignResolutionSize(720, 1280, harnessOptions.policy);
+        side = eight ? 8 : 10;
+        if (eight) {  // the 8 x 8 board: larger cells, drawn at 1.2
+            uiData::engineRow = uiData::engineCol = 8;
+            uiData::engineSpaceW = uiData::engineSpaceH = 84.0f;
+        }
     }
 
     void TearDown() override {
         engine::Director::getInstance()->resume();
         PuzzleScene::TearDown();
+        uiData::engineRow = uiData::engineCol = 10;
+        uiData::engineSpaceW = uiData::engineSpaceH = 67.0f;
     }
 
     struct Frame {
@@ -71,26 +80,28 @@ protected:
             worst = std::max(worst, std::abs(composed.pixels[i] - direct.pixels[i]));
         EXPECT_LE(worst, kTolerance);
         // the picture fills the panel's place once (its clear corners too, which the panel skips);
-        // every 64 x 64 cell it shows is saved
+        // every 64 x 64 cell it shows (at its scale) is saved
         const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-        const double cell = 64.0 * 64.0 / (static_cast<double>(screen.width) * screen.height);
+        const double scale = ObjJewel::normalScale();
+        const double cell = 64.0 * 64.0 * scale * scale / (static_cast<double>(screen.width) * screen.height);
         EXPECT_LT(composed.fill, direct.fill - 0.8 * cell * shown);
     }
 
-    int width = 0, height = 0;
+    int width = 0, height = 0, side = 10;
     engine::GLViewHeadless* view = nullptr;
 };
 
 TEST_P(BoardBackdropPictures, LooksAsCellByCellWithPiecesAndUnderAPreview) {
     // a few pieces on the board, the rest empty
-    uiData::gridData_.assign(10, std::vector<int>(10, 0));
-    for (int c = 0; c < 7; ++c) uiData::gridData_[9][c] = 1 + c % 6;
+    uiData::gridData_.assign(side, std::vector<int>(side, 0));
+    for (int c = 0; c < 7; ++c) uiData::gridData_[side - 1][c] = 1 + c % 6;
     uiData::gridData_[4][4] = 3;
-    uiData::gridData_[0][9] = 5;
+    uiData::gridData_[0][side - 1] = 5;
     uiData::waitGroupData_ = {0, -1, -1};  // one cell
     ASSERT_TRUE(start());
     settle();
-    compare("at rest", 100 - 9);
+    const int cells = side * side;
+    compare("at rest", cells - 9);
 
     // held over an empty cell: its preview shows there, over the panel alone
     harness->touchDown(traySlotPos[0]);
@@ -99,15 +110,17 @@ TEST_P(BoardBackdropPictures, LooksAsCellByCellWithPiecesAndUnderAPreview) {
         harness->touchMove(traySlotPos[0] + (over - traySlotPos[0]) * (k / 4.f));
         harness->step();
     }
-    compare("preview", 100 - 10);
+    compare("preview", cells - 10);
     harness->touchUp(over);
     harness->stepSeconds(0.5f);
-    compare("placed", 100 - 10);
+    compare("placed", cells - 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, BoardBackdropPictures, ::testing::Bool(), [](const auto& info) {
-    return info.param ? std::string("Tablet") : std::string("Phone");
-});
+INSTANTIATE_TEST_SUITE_P(Screens, BoardBackdropPictures,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Tablet" : "Phone") +
+                                    (std::get<1>(info.param) ? "_8x8" : "_10x10");
+                         });
 
 }  // namespace
 }  // namespace puzzletest
