@@ -140,8 +140,23 @@ std::vector<std::vector<Point>> traceOutlines(const Mask& mask) {
     enum : uint8_t { kNone, kLeft, kRight, kUp, kDown };
     std::vector<uint8_t> out(static_cast<size_t>(pw) * (mask.h + 1), kNone);
     auto at = [&](int x, int y) -> uint8_t& { return out[static_cast<size_t>(y) * pw + x]; };
+    auto eight = [&](int x, int y) {  // the cells (x .. x + 7, y)
+        uint64_t v;
+        std::memcpy(&v, &m.bits[static_cast<size_t>(y + 1) * m.w + x + 1], 8);
+        return v;
+    };
+    constexpr uint64_t kAllSet = 0x0101010101010101ull;
     for (int y = 0; y < mask.h; ++y) {
         for (int x = 0; x < mask.w; ++x) {
+            // eight cells at once where none is set, or all are and so are the cells around them
+            if (x + 9 <= mask.w) {
+                const uint64_t row = eight(x, y);
+                if (row == 0 || (row == kAllSet && eight(x, y - 1) == kAllSet && eight(x, y + 1) == kAllSet &&
+                                 set(x - 1, y) && set(x + 8, y))) {
+                    x += 7;
+                    continue;
+                }
+            }
             if (!set(x, y)) continue;
             if (!set(x, y - 1)) at(x + 1, y) = kLeft;
             if (!set(x, y + 1)) at(x, y + 1) = kRight;
@@ -152,6 +167,10 @@ std::vector<std::vector<Point>> traceOutlines(const Mask& mask) {
     std::vector<std::vector<Point>> loops;
     for (int sy = 0; sy <= mask.h; ++sy) {
         for (int sx = 0; sx <= mask.w; ++sx) {
+            if (uint64_t none = 0; sx + 8 <= pw && std::memcmp(&at(sx, sy), &none, 8) == 0) {
+                sx += 7;
+                continue;
+            }
             if (at(sx, sy) == kNone) continue;
             std::vector<Point> walk;
             int x = sx, y = sy;
