@@ -252,7 +252,7 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
     const Area world{worldRect_[0], worldRect_[1], worldRect_[0] + worldRect_[2], worldRect_[1] + worldRect_[3]};
     if (!area.overlaps(world)) return;                    // outside the screen (or of no area)
     if (!visible && !writingStencil_) return;              // fully transparent; a stencil still counts
-    if (vertexCount == 4 && indexCount == 6 && clips_.empty() && !writingStencil_) {
+    if (vertexCount == 4 && indexCount == 6 && clips_.empty() && !writingStencil_ && !veilOverLight_) {
         if (coversWorld(texture, blend, vertices, 255)) {
             // an opaque quad over the whole screen: nothing drawn so far can be seen
             draws_.clear();

@@ -88,9 +88,63 @@ void GLRenderer::foldInto(size_t pieceIndex, const V2F_C4B_T2F& veil) {
 }
 
 bool GLRenderer::foldVeil(const V2F_C4B_T2F& veil) {
+    const Area world{worldRect_[0], worldRect_[1], worldRect_[0] + worldRect_[2], worldRect_[1] + worldRect_[3]};
+    Area lit;
+    if (lightBelow(world, &lit)) return foldAroundLight(world, lit, veil);
     if (!foldable(veil)) return false;
     for (size_t i = 0; i < framePieces_.size(); ++i)
         if (!framePieces_[i].stencil) foldInto(i, veil);
+    return true;
+}
+
+// Light added below (an additive blend) is cut off at white where it sums past it, and the
+// darkened parts of a sum cut off are not the darkened sum: over such pieces a veil is drawn.
+bool GLRenderer::lightBelow(const Area& area, Area* lit) const {
+    bool any = false;
+    for (const Piece& p : framePieces_) {
+        if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area)) continue;
+        if (batchPool_[static_cast<size_t>(p.batch)].blend.dst != GL_ONE) continue;
+        const Area in{std::max(p.area.l, area.l), std::max(p.area.b, area.b), std::min(p.area.r, area.r),
+                      std::min(p.area.t, area.t)};
+        *lit = any ? Area{std::min(lit->l, in.l), std::min(lit->b, in.b), std::max(lit->r, in.r), std::max(lit->t, in.t)}
+                   : in;
+        any = true;
+    }
+    return any;
+}
+
+// The veil folded into what it covers around the lit rectangle (the bands below, above and to
+// either side of it), and drawn itself over that rectangle only.
+bool GLRenderer::foldAroundLight(const Area& area, const Area& lit, const V2F_C4B_T2F& veil) {
+    const Area bands[4] = {{area.l, area.b, area.r, lit.b},
+                           {area.l, lit.t, area.r, area.t},
+                           {area.l, lit.b, lit.l, lit.t},
+                           {lit.r, lit.b, area.r, lit.t}};
+    auto empty = [](const Area& a) { return a.r <= a.l || a.t <= a.b; };
+    for (const Area& band : bands)
+        if (!empty(band) && !canFoldOver(band, veil)) return false;
+    for (const Area& band : bands)
+        if (!empty(band)) foldOver(band, veil);
+    V2F_C4B_T2F q[4];
+    const float xs[4] = {lit.l, lit.r, lit.l, lit.r}, ys[4] = {lit.b, lit.b, lit.t, lit.t};
+    for (int i = 0; i < 4; ++i) {
+        q[i] = veil;  // black over opaque texels, or a white texture: the same as white in its colour
+        q[i].x = xs[i], q[i].y = ys[i];
+        q[i].u = static_cast<float>(i & 1), q[i].v = static_cast<float>(i >> 1);
+    }
+    veilOverLight_ = true;
+    drawQuad(whiteTexture_, BlendFunc::ALPHA_NON_PREMULTIPLIED, q);
+    veilOverLight_ = false;
+    return true;
+}
+
+bool GLRenderer::canFoldOver(const Area& area, const V2F_C4B_T2F& veil) const {
+    if (!foldable(veil)) return false;
+    auto inside = [&](const Area& a) { return a.l >= area.l && a.r <= area.r && a.b >= area.b && a.t <= area.t; };
+    for (const Piece& p : framePieces_) {
+        if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area) || inside(p.area)) continue;
+        if (!p.plainQuad || batchPool_[static_cast<size_t>(p.batch)].vertices.size() + 20 > 65535) return false;
+    }
     return true;
 }
 
@@ -98,12 +152,15 @@ bool GLRenderer::foldVeil(const V2F_C4B_T2F& veil) {
 // a plain quad it covers in part, which is cut there; a piece it covers in part that cannot be
 // cut leaves the veil to be drawn.
 bool GLRenderer::foldVeilOver(const Area& area, const V2F_C4B_T2F& veil) {
-    if (!foldable(veil)) return false;
+    Area lit;
+    if (lightBelow(area, &lit)) return foldAroundLight(area, lit, veil);
+    if (!canFoldOver(area, veil)) return false;
+    foldOver(area, veil);
+    return true;
+}
+
+void GLRenderer::foldOver(const Area& area, const V2F_C4B_T2F& veil) {
     auto inside = [&](const Area& a) { return a.l >= area.l && a.r <= area.r && a.b >= area.b && a.t <= area.t; };
-    for (const Piece& p : framePieces_) {
-        if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area) || inside(p.area)) continue;
-        if (!p.plainQuad || batchPool_[static_cast<size_t>(p.batch)].vertices.size() + 20 > 65535) return false;
-    }
     const size_t count = framePieces_.size();
     for (size_t i = 0; i < count; ++i) {
         const Piece& p = framePieces_[i];
@@ -115,7 +172,6 @@ bool GLRenderer::foldVeilOver(const Area& area, const V2F_C4B_T2F& veil) {
         const size_t in = cutAround(i, area, true);
         if (in < framePieces_.size()) foldInto(in, veil);
     }
-    return true;
 }
 
 // A quad of an opaque texture faded in (one alpha below 255) exactly over the opaque full-screen

@@ -198,7 +198,7 @@ TEST_F(GLRendererTest, AVeilOverAnOpaqueFrameIsFoldedIntoWhatIsBelow) {
         {"over a frame that is not opaque", 200, 0, [] {}, false, 2.0, 0, 100},
         {"a coloured veil", 255, 40, [] {}, false, 1.0, 20, 127},
         {"a coloured veil over an additive piece", 255, 40,
-         [&] { quad(0, 0, 128, 64, 255, 0, 0, 128, 0, additive); }, false, 2.0, 84, 127},
+         [&] { quad(0, 0, 128, 64, 255, 0, 0, 128, 0, additive); }, false, 3.0, 84, 127},
         {"a coloured veil over a premultiplied piece", 255, 40,
          [&] { quad(0, 0, 128, 64, 128, 0, 0, 128, 0, premultiplied); }, false, 2.0, 84, 63},
         {"a coloured veil from a texture of other colours", 255, 40, [] {}, true, 2.0, 0, 127},
@@ -240,6 +240,25 @@ TEST_F(GLRendererTest, AVeilOverPartOfTheScreenIsFoldedIntoWhatItCovers) {
         EXPECT_NEAR(left.b, 127, 2);
         EXPECT_NEAR(right.r, 0, 2);
         EXPECT_NEAR(right.b, 255, 2);
+    }
+}
+
+// Light added past white is cut off there, so a veil over it darkens the cut-off sum: over the
+// light the veil is drawn, and it is folded into everything around it.
+TEST_F(GLRendererTest, AVeilIsDrawnOverLightAddedBelowAndFoldedAroundIt) {
+    for (float veilRight : {128.f, 64.f}) {
+        SCOPED_TRACE(veilRight == 128.f ? "over the whole screen" : "over the left half");
+        begin();
+        quad(0, 0, 128, 64, 0, 0, 255);
+        for (int i = 0; i < 2; ++i) quad(8, 8, 24, 24, 255, 0, 0, 255, 0, BlendFunc::ADDITIVE);
+        quad(0, 0, veilRight, 64, 0, 0, 0, 128);
+        renderer_.endFrame();
+        EXPECT_NEAR(renderer_.fillLastFrame(), 1.0 + 3 * 16.0 * 16 / 8192, 1e-6);
+        const Rgba lit = at(8, 23), around = at(20, 16);
+        EXPECT_NEAR(lit.r, 127, 2);
+        EXPECT_NEAR(lit.b, 127, 2);
+        EXPECT_NEAR(around.r, 0, 2);
+        EXPECT_NEAR(around.b, 127, 2);
     }
 }
 

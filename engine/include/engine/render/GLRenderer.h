@@ -6,9 +6,8 @@
 // cannot be seen. Nothing is recorded for what cannot be seen: triangles outside the world
 // rectangle, fully transparent ones, the fully transparent tiles of a large picture, and what an
 // opaque quad hides (everything, under one that covers the whole world rectangle); a veil of one
-// colour over the whole screen is folded into the colours below it instead of filling the screen
-// once more. Clipping nodes use the stencil buffer, one
-// bit per nesting level.
+// colour is folded into the colours below it instead of filling its area once more (but drawn
+// over light added below it). Clipping nodes use the stencil buffer, one bit per nesting level.
 
 #include <cstddef>
 #include <cstdint>
@@ -147,6 +146,11 @@ private:
     bool foldable(const V2F_C4B_T2F& veil) const;
     void foldInto(size_t pieceIndex, const V2F_C4B_T2F& veil);
     bool foldVeilOver(const Area& area, const V2F_C4B_T2F& veil);
+    bool canFoldOver(const Area& area, const V2F_C4B_T2F& veil) const;
+    void foldOver(const Area& area, const V2F_C4B_T2F& veil);
+    // The bounds, inside `area`, of the pieces below that add light; false when there are none.
+    bool lightBelow(const Area& area, Area* lit) const;
+    bool foldAroundLight(const Area& area, const Area& lit, const V2F_C4B_T2F& veil);
     bool mixIntoCover(unsigned int texture, BlendFunc blend, const V2F_C4B_T2F* quad);
     void bindMix(const Batch& batch);
     void unbindMix();
@@ -187,6 +191,7 @@ private:
     std::vector<std::pair<size_t, size_t>> batchOffsets_;  // per batch: its first vertex and index in the upload
     bool writingStencil_ = false;
     bool splittingTiles_ = false;
+    bool veilOverLight_ = false;  // recording the part of a veil that is drawn, not folded
     int meshMadeInFrame_ = -1;  // the frame a picture's mesh was last made in
     bool opaqueBelow_ = false;  // an opaque full-screen quad was drawn this frame
     std::vector<ClipLevel> clips_;
