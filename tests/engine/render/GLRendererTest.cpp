@@ -456,10 +456,11 @@ TEST_F(GLRendererTest, AMostlyClearPictureLooksTheSameAtAnyAngle) {
     const struct Case {
         const char* what;
         Alpha alpha;
-        float u0, v0, u1, v1;  // the part of the picture drawn
+        float u0, v0, u1, v1;  // the part of the picture drawn (the other way round: flipped)
     } cases[] = {
         {"wedges", wedges, 0, 0, 1, 1},
         {"steps", steps, 0, 0, 1, 1},
+        {"steps, flipped both ways", steps, 1, 1, 0, 0},
         {"a part of the steps", steps, 24 / 64.f, 0, 1, 1},
         {"a part with a bar just beside it, which its edge reads",
          [](int x, int) -> uint8_t { return x >= 16 && x < 24 ? 200 : 0; }, 24 / 64.f, 0, 1, 1},
