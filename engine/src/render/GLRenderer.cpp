@@ -268,9 +268,9 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
                    isVeilColour(texture, blend, vertices) && foldVeilOver(area, vertices[0])) {
             return;  // a veil over part of the screen, folded into what it covers
         } else if (isQuadIndices(indices)) {
-            if (drawVisibleTiles(texture, blend, vertices)) return;
             const Area cover = opaquePartOf(texture, blend, vertices);
             if (cover.r > cover.l && cover.t > cover.b) hideUnder(cover);
+            if (drawVisibleTiles(texture, blend, vertices)) return;
         }
     }
     const double fillBefore = fill_;

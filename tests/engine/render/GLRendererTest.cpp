@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/RefPtr.h"
+#include "engine/render/CoverMesh.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/HeadlessGLContext.h"
 #include "engine/render/Texture2D.h"
@@ -526,6 +527,34 @@ TEST_F(GLRendererTest, ASecondNewPictureInAFrameWaitsAFrameForItsMesh) {
     for (size_t i = 0; i < pixels1.size(); ++i) worst = std::max(worst, std::abs(int(pixels1[i]) - int(pixels2[i])));
     EXPECT_LE(worst, 1);
     EXPECT_EQ(pixels2, pixels3);
+}
+
+// The opaque middle of a mostly clear picture, drawn as its mesh, hides what is below it as
+// the whole picture's would.
+TEST_F(GLRendererTest, TheOpaquePartOfAPictureDrawnAsItsMeshHidesWhatIsBelow) {
+    Texture2D* picture = paintedTexture(64, [](int x, int y, uint8_t* p) {
+        p[0] = 255, p[1] = p[2] = 0, p[3] = x >= 16 && x < 48 && y >= 16 && y < 48 ? 255 : 0;
+    });
+    Image pixels;  // the same texels, for the mesh it is drawn as
+    pixels.width = pixels.height = 64;
+    pixels.pixels.assign(64 * 64 * 4, 0);
+    for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x) pixels.pixels[(static_cast<size_t>(y) * 64 + x) * 4 + 3] = 255;
+    const auto mesh = buildCoverMesh(pixels, 0, 0, 64, 64);
+    ASSERT_TRUE(mesh.has_value());
+    const unsigned blue = texture(0, 0, 255);
+    begin();
+    quad(32, 0, 96, 64, 255, 255, 255, 255, blue);
+    quad(32, 0, 96, 64, 255, 255, 255, 255, picture->getName());
+    renderer_.endFrame();
+    // a world unit is a texel here; the opaque area is found a texel in from its edge
+    const double screen = 128.0 * 64, opaque = 30.0 * 30;
+    EXPECT_NEAR(renderer_.fillLastFrame(), (64 * 64 - opaque + mesh->doubleArea / 2.0) / screen, 1e-4);
+    for (auto [x, want] : {std::pair{32, Rgba{255, 0, 0, 255}}, std::pair{20, Rgba{0, 0, 255, 255}}}) {
+        const Rgba p = at(x, 16);
+        EXPECT_EQ(p.r, want.r) << x;
+        EXPECT_EQ(p.b, want.b) << x;
+    }
 }
 
 // A full-screen picture faded in over the full-screen picture below is blended with it in the
