@@ -370,6 +370,8 @@ void LayerMain::onKeyReleased(KeyCode key, Event*) {
         popup->removeFromParent();
         return;
     }
+    // The revive offer is answered with its own buttons; a pause dialog would open under it.
+    if (reviveDialog_) return;
     showLayerPause();
 }
 
@@ -391,4 +393,10 @@ void LayerMain::showLayerPause() {
     services::pauseGame();
     services::track("pause_click");
     showPopupWindow(this, dialog, 0.5f);
+    pauseDialog_ = dialog;
+}
+
+void LayerMain::closePauseDialog() {
+    if (pauseDialog_ && pauseDialog_->getParent() == this) closePopupWindow(pauseDialog_.get());
+    pauseDialog_ = nullptr;
 }

@@ -157,6 +157,11 @@ private:
     void putPieceInSlot(ObjMode* piece, int slot, bool flyIn);
     void reviveFillStep();
     void closeReviveDialog();
+    void closeCantMoveNotice();
+    // Drops what is still pending of an ended round: its notice and its wait, the fill, the grey.
+    void cancelRoundEnd();
+    // Closes the pause dialog if it is open.
+    void closePauseDialog();
     void endCountdown();
     void startBoardParticles();
     void writeStateSection();
@@ -200,4 +205,5 @@ private:
     bool reviveRequested_ = false;
     engine::Node* countdownSkeleton_ = nullptr;
     engine::Node* reviveButton_ = nullptr;
+    engine::RefPtr<engine::Node> pauseDialog_;  // the last one opened; open while it has this parent
 };

@@ -23,6 +23,7 @@ using namespace puzzle;
 
 namespace {
 constexpr int kReviveFillTag = 1;
+constexpr int kNoticeWaitTag = 2;
 constexpr const char* kCountdownKey = "update_countdown";
 }  // namespace
 
@@ -79,17 +80,32 @@ void LayerMain::setOverGray() {
     cantMoveShown_ = notice;
     // The two-second wait runs on the layer, so a back key that closes the notice cannot
     // strand the round without its end.
-    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { nomoreMovement(); })));
+    Action* wait = Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { nomoreMovement(); }));
+    wait->setTag(kNoticeWaitTag);
+    runAction(wait);
+}
+
+void LayerMain::cancelRoundEnd() {
+    stopActionByTag(kNoticeWaitTag);
+    stopActionByTag(kReviveFillTag);
+    closeCantMoveNotice();
+    for (Node* overlay : greyOverlays_) overlay->removeFromParent();
+    greyOverlays_.clear();
+}
+
+void LayerMain::closeCantMoveNotice() {
+    if (!cantMoveShown_) return;
+    if (Node* parent = cantMoveShown_->getParent()) {
+        parent->removeChildByName(kPopupBackdropName, true);
+        cantMoveShown_->removeFromParent();
+    }
+    cantMoveShown_ = nullptr;
 }
 
 void LayerMain::nomoreMovement() {
-    if (cantMoveShown_) {
-        if (Node* parent = cantMoveShown_->getParent()) {
-            parent->removeChildByName(kPopupBackdropName, true);
-            cantMoveShown_->removeFromParent();
-        }
-        cantMoveShown_ = nullptr;
-    }
+    closeCantMoveNotice();
+    // A pause opened during the notice ends here: the offer or the result screen comes over it.
+    closePauseDialog();
     if (round_.data().reviveAvailable && services::hasRewardAd("freevideo") && services::remoteBool("reviveable")) {
         showReviveDialog();
     } else {

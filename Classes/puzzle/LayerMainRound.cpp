@@ -94,6 +94,7 @@ void LayerMain::setBg() {
 void LayerMain::resetGame() {
     MainFeatures& hooks = MainFeatures::installed();
     hooks.roundEnded(this);
+    cancelRoundEnd();
     services::track("round_all_start_today");
     states.fill(0);
     slotAngle = {0, 0, 0};

@@ -1,6 +1,8 @@
 // The whole game through its screens: launch, the home screen, a round to its end, the result
 // screen and playing again; pausing to the home screen and coming back to the saved round.
 
+#include <functional>
+
 #include "../puzzle/PuzzleFixture.h"
 #include "app/FlowSelector.h"
 #include "app/GameApp.h"
@@ -62,6 +64,29 @@ protected:
         for (int r = 0; r < uiData::engineRow; ++r)
             for (int c = 0; c < uiData::engineCol; ++c) ids.push_back(layer->cellAt(r, c)->cellId);
         return ids;
+    }
+    // Every pause dialog anywhere in the main scene, hidden or not.
+    int pauseDialogs() const {
+        int n = 0;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            n += dynamic_cast<LayerPauseGame*>(node) != nullptr;
+            for (engine::Node* child : node->getChildren()) walk(child);
+        };
+        if (layer) walk(layer);
+        return n;
+    }
+    // Plays a round from the home screen until nothing fits; the no-move notice is up.
+    void playToTheNotice() {
+        launchToHome();
+        playFromHome();
+        playOnToTheNotice();
+    }
+    // Plays the running round until nothing fits; the no-move notice is up.
+    void playOnToTheNotice() {
+        playUntilGameOver();
+        ASSERT_TRUE(layer->roundOver());
+        harness->stepSeconds(0.5f);
+        ASSERT_NE(layer->getChildByTag(kPopupTag), nullptr);
     }
     GameApp app;
 };
@@ -169,6 +194,101 @@ TEST_F(ScreenFlow, RateStepOfALeftResultScreenNeverRuns) {
     harness->stepSeconds(1.0f);
     EXPECT_EQ(harness->find("Layer_rate"), nullptr);
     EXPECT_FALSE(layer->roundOver());
+}
+
+// The revive offer is answered with its own buttons: a back key then opens nothing under it, and
+// the round goes on to its result and a clean new round.
+TEST_F(ScreenFlow, BackDuringTheReviveOfferOpensNoPauseDialogUnderIt) {
+    bools["reviveable"] = true;
+    bools["has_quest"] = true;
+    bools["free_version"] = true;
+    videos(true);
+    playToTheNotice();
+    harness->stepSeconds(2.0f);
+    ASSERT_NE(layer->reviveDialog(), nullptr);
+    host->clearCalls();
+    harness->backKey();
+    harness->stepSeconds(0.6f);
+    EXPECT_EQ(pauseDialogs(), 0);
+    EXPECT_NE(layer->reviveDialog(), nullptr);
+    EXPECT_TRUE(host->callsTo("pauseGame").empty());
+    for (const auto& call : host->callsTo("track")) EXPECT_NE(call.args.at(0), engine::HostValue("pause_click"));
+
+    ASSERT_TRUE(harness->stepUntil([] { return resultScreen() != nullptr; }, 900));  // the countdown runs out
+    EXPECT_EQ(pauseDialogs(), 0);
+    harness->stepSeconds(3.0f);
+    tapNode(harness->find("bg/win_button_play"));
+    settle();
+    EXPECT_EQ(resultScreen(), nullptr);
+    EXPECT_EQ(pauseDialogs(), 0);
+    EXPECT_EQ(layer->getChildByTag(kPopupTag), nullptr);
+    EXPECT_FALSE(layer->roundOver());
+    int s, r, c;  // and the new round plays
+    ASSERT_TRUE(firstFit(s, r, c));
+    dragTo(s, r, c);
+    EXPECT_GT(uiData::curScore, 0);
+}
+
+// Pausing once the notice is closed saves the round and shows the pause dialog; when the sequence
+// moves on, to the revive offer or to the result screen, that dialog goes, so none is left under
+// the next screen or over the next round.
+TEST_F(ScreenFlow, APauseDialogOpenedAsTheRoundEndsGoesWhenTheSequenceMovesOn) {
+    launchToHome();
+    playFromHome();
+    videos(false);
+    for (bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "revive offered" : "no revive");
+        bools["reviveable"] = offered;
+        playOnToTheNotice();
+        harness->backKey();  // closes the notice
+        harness->backKey();  // pauses
+        harness->stepSeconds(0.6f);
+        ASSERT_EQ(pauseDialogs(), 1);
+        EXPECT_EQ(uiData::gridData_[0][0], -1);  // saved empty
+
+        harness->stepSeconds(1.6f);
+        EXPECT_EQ(pauseDialogs(), 0);
+        EXPECT_EQ(layer->getChildByName(kPopupBackdropName), nullptr);
+        if (offered) {
+            ASSERT_NE(layer->reviveDialog(), nullptr);
+            tapNode(harness->find("Continue_bg/Nothanks"));
+        }
+        ASSERT_TRUE(harness->stepUntil([] { return resultScreen() != nullptr; }, 900));
+        EXPECT_EQ(pauseDialogs(), 0);
+        harness->stepSeconds(3.0f);
+        tapNode(harness->find("bg/win_button_play"));
+        settle();
+        EXPECT_EQ(pauseDialogs(), 0);
+        EXPECT_EQ(layer->getChildByTag(kPopupTag), nullptr);
+        EXPECT_EQ(layer->getChildByName(kPopupBackdropName), nullptr);
+    }
+}
+
+// Replay from that pause dialog starts a round that the old round's end leaves alone.
+TEST_F(ScreenFlow, ReplayFromAPauseDuringTheNoticeStartsARoundThatStays) {
+    bools["reviveable"] = true;
+    videos(false);
+    playToTheNotice();
+    harness->backKey();  // closes the notice
+    harness->backKey();  // pauses
+    harness->stepSeconds(0.6f);
+    ASSERT_EQ(pauseDialogs(), 1);
+    tapNode(harness->find("Sprite_8/Pause_Replay"));
+    ASSERT_EQ(pauseDialogs(), 0);
+    settle();
+    const std::vector<int> board = boardIds();
+    const std::vector<int> tray = trayShapes();
+    harness->stepSeconds(3.0f);  // past the old notice's two seconds
+    EXPECT_EQ(layer->reviveDialog(), nullptr);
+    EXPECT_EQ(resultScreen(), nullptr);
+    EXPECT_FALSE(layer->roundOver());
+    EXPECT_EQ(boardIds(), board);
+    EXPECT_EQ(trayShapes(), tray);
+    EXPECT_TRUE(layer->reviveAvailable());
+    for (int r = 0; r < uiData::engineRow; ++r)  // and nothing of the old round's grey is left
+        for (int c = 0; c < uiData::engineCol; ++c)
+            EXPECT_EQ(layer->cellAt(r, c)->picture()->getChildByName("grey"), nullptr) << r << "," << c;
+    EXPECT_TRUE(layer->greyOverlays().empty());
 }
 
 }  // namespace
