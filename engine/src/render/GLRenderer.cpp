@@ -176,6 +176,8 @@ GLRenderer::Batch& GLRenderer::newBatch(unsigned int texture, BlendFunc blend, P
     b.pieces.clear();
     b.mix.texture = 0;
     b.bounds = {0, 0, 0, 0};
+    b.opaque = (texture == whiteTexture_ || Texture2D::isOpaqueName(texture)) && program == Program::kTexture &&
+               blend.dst == GL_ONE_MINUS_SRC_ALPHA && (blend.src == GL_SRC_ALPHA || blend.src == GL_ONE);
     draws_.push_back(static_cast<int>(index));
     steps_.push_back({Step::kDraw, static_cast<int>(index), static_cast<int>(clips_.size()), false});
     return b;
@@ -280,6 +282,7 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
     if (!batch) batch = &newBatch(texture, blend, program, threshold);
     const auto base = static_cast<uint16_t>(batch->vertices.size());
     const size_t firstIndex = batch->indices.size();
+    for (size_t i = 0; i < vertexCount && batch->opaque; ++i) batch->opaque = vertices[i].a == 255;
     batch->vertices.insert(batch->vertices.end(), vertices, vertices + vertexCount);
     batch->adds.insert(batch->adds.end(), vertexCount, Color4B(0, 0, 0, 0));
     for (size_t i = 0; i < indexCount; ++i) {
@@ -418,12 +421,18 @@ void GLRenderer::send() {
     glBlendFuncSeparate(boundBlend_.src, boundBlend_.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const GLsizei stride = sizeof(V2F_C4B_T2F);
+    bool blending = true;
     for (const Step& step : steps_) {
         switch (step.kind) {
         case Step::kDraw: {
             const Batch& b = batchPool_[static_cast<size_t>(step.batch)];
             if (b.indices.empty()) break;
             setState(b.texture, b.blend, b.program, b.threshold);
+            if (b.opaque == blending) {
+                blending = !b.opaque;
+                if (blending) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+            }
             const auto [firstVertex, firstIndex] = offsets[static_cast<size_t>(step.batch)];
             const size_t at = firstVertex * sizeof(V2F_C4B_T2F);
             glVertexAttribPointer(render_detail::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
@@ -464,6 +473,7 @@ void GLRenderer::send() {
     }
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
+    glEnable(GL_BLEND);
 }
 
 bool GLRenderer::beginClip(bool inverted, float alphaThreshold) {

@@ -626,6 +626,37 @@ TEST_F(GLRendererTest, AlphaBlendsOverWhatIsBelow) {
     EXPECT_NEAR(p.b, 127, 2);
 }
 
+// A batch of only opaque texels is drawn without blending; one that holds anything that lets
+// what is below show through (a translucent piece joined to it, clear texels) still blends.
+TEST_F(GLRendererTest, ABatchBlendsUnlessAllItDrawsIsOpaque) {
+    const unsigned framed = texture(0, 255, 0, 32, 8);  // green, with a clear frame
+    struct Case {
+        const char* what;
+        std::function<void()> over;  // drawn over a blue quad that leaves the screen's right edge
+        int x;                       // a pixel where what is below must show through
+        int green, blue;
+    } cases[] = {
+        {"a translucent piece in an opaque batch",
+         [&] {
+             quad(0, 0, 32, 64, 255, 0, 0);
+             quad(64, 0, 96, 64, 0, 255, 0, 128);
+         },
+         40, 128, 127},
+        {"clear texels at full vertex alpha", [&] { quad(0, 0, 64, 64, 255, 255, 255, 255, framed); }, 4, 0, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin();
+        quad(0, 0, 120, 64, 0, 0, 255);
+        c.over();
+        renderer_.endFrame();
+        const Rgba p = at(c.x, 16);
+        EXPECT_NEAR(p.g, c.green, 2);
+        EXPECT_NEAR(p.b, c.blue, 2);
+        EXPECT_NEAR(at(55, 16).b, 255, 2);  // the blue quad itself, drawn opaque
+    }
+}
+
 TEST_F(GLRendererTest, ClipShowsContentOnlyInsideTheStencilAndInvertedCutsAHole) {
     for (bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "normal");

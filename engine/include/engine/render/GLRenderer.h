@@ -7,7 +7,8 @@
 // rectangle, fully transparent ones, the fully transparent tiles of a large picture, and what an
 // opaque quad hides (everything, under one that covers the whole world rectangle); a veil of one
 // colour is folded into the colours below it instead of filling its area once more (but drawn
-// over light added below it). Clipping nodes use the stencil buffer, one bit per nesting level.
+// over light added below it). A batch of only opaque texels is drawn without blending, which
+// then need not read the target. Clipping nodes use the stencil buffer, one bit per nesting level.
 
 #include <cstddef>
 #include <cstdint>
@@ -102,6 +103,7 @@ private:
         std::vector<uint16_t> indices;
         std::vector<Area> pieces;
         Area bounds{};
+        bool opaque = false;  // every texel it draws is opaque: drawn without blending
         // A full-screen quad drawn over this batch's one full-screen quad, blended in the same
         // pass: its texture (0 for none), and per corner its texture coordinates and colour.
         struct Mix {
