@@ -140,6 +140,12 @@ void ComposedPicture::composeIfSteady() {
     if (!(s == seen_) || Texture2D::currentContextId() == 0 || (picture_ && s == composed_)) return;
     GLRenderer* gl = GLRenderer::from(Director::getInstance()->getRenderer());
     if (!gl) return;
+    // One composition a frame: a screen of several still groups spreads them over its first
+    // frames (each drawn directly until its turn) instead of stalling one of them.
+    static unsigned composedInFrame = ~0u;
+    const unsigned frame = Director::getInstance()->getTotalFrames();
+    if (composedInFrame == frame) return;
+    composedInFrame = frame;
     picture_ = nullptr;
     if (compose(*gl, s)) ++compositions_;
     composed_ = std::move(s);  // a group of no area (or no framebuffer) is not tried again

@@ -129,6 +129,20 @@ TEST_F(ComposedPictureTest, ShowsThePixelsOfDirectDrawing) {
     EXPECT_EQ(p->compositions(), 1);
 }
 
+TEST_F(ComposedPictureTest, StillGroupsOfOneScreenComposeInFramesOfTheirOwn) {
+    ComposedPicture* first = composed();
+    ComposedPicture* second = composed();
+    int firstAt = -1, secondAt = -1;
+    for (int frame = 0; frame < 8; ++frame) {
+        drawFrame();
+        if (firstAt < 0 && first->compositions() == 1) firstAt = frame;
+        if (secondAt < 0 && second->compositions() == 1) secondAt = frame;
+    }
+    ASSERT_GE(firstAt, 0);
+    ASSERT_GE(secondAt, 0);
+    EXPECT_NE(firstAt, secondAt);
+}
+
 TEST_F(ComposedPictureTest, ComposesAgainForANewViewSizeAndOutlivesTheContext) {
     ComposedPicture* p = composed();
     ASSERT_TRUE(stepUntilComposed(p, 1));
