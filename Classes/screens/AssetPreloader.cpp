@@ -152,6 +152,11 @@ AssetPreloader AssetPreloader::forGameAssets() {
     return AssetPreloader(std::move(items));
 }
 
+bool AssetPreloader::finish() {
+    while (!done()) items_[next_++].run();
+    return true;
+}
+
 bool AssetPreloader::step(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();

@@ -27,6 +27,8 @@ public:
     // Runs items until `budgetMs` has passed (at least one while any is left, and a heavy one
     // only first); true when all are done.
     bool step(double budgetMs);
+    // Runs every item left; true.
+    bool finish();
     bool done() const { return next_ >= items_.size(); }
     std::size_t itemCount() const { return items_.size(); }
     std::size_t itemsDone() const { return next_; }

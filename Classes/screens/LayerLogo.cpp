@@ -34,6 +34,11 @@ std::unique_ptr<AssetPreloader> preloader;
 // largest, a sheet or a full-screen picture, take about 12 ms here), so with the loading
 // screen's own drawing a frame stays well inside 50 ms even on a busy core.
 constexpr double kPreloadBudgetMs = 6.0;
+double preloadBudgetMs = kPreloadBudgetMs;
+// The next scene is made by this frame on any device and shown at the next, so that a scripted
+// replay meets the same screens at the same frames: what decoding has not done by then is done
+// in this frame.
+constexpr int kSceneDueFrame = 118;
 
 AssetPreloader& assetWork() {
     if (!preloader) preloader = std::make_unique<AssetPreloader>(AssetPreloader::forGameAssets());
@@ -143,7 +148,9 @@ void LayerLogo::update(float) {
     // frame with a preparation step of its own decodes nothing
     if (k == 4) assetWork();
     const bool stepFrame = k <= 4 || k == 9;
-    const bool decoded = stepFrame ? preloader && preloader->done() : assetWork().step(kPreloadBudgetMs);
+    const bool decoded = stepFrame              ? preloader && preloader->done()
+                         : k >= kSceneDueFrame ? assetWork().finish()
+                                                : assetWork().step(preloadBudgetMs);
     if (k == 4 || k == 9) {
         loadMainScene();
     } else if (k > 99 && preparationSteps < 3) {
@@ -184,4 +191,7 @@ void LayerLogo::resetSequence() {
     preparationSteps = 0;
     preparedScene = nullptr;
     preloader = nullptr;
+    preloadBudgetMs = kPreloadBudgetMs;
 }
+
+void LayerLogo::setPreloadBudgetMs(double ms) { preloadBudgetMs = ms; }

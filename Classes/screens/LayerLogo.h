@@ -30,8 +30,11 @@ public:
     // One preparation step per call (sounds and quests; sprite sheets; the next scene); the
     // prepared scene, or null before the last step.
     static engine::Scene* loadMainScene();
-    // Forgets the loading sequence's progress (a test that launches twice in one process).
+    // Forgets the loading sequence's progress (a test that launches twice in one process), and
+    // gives decoding its usual time per frame again.
     static void resetSequence();
+    // Decoding time per loading frame: a smaller one stands for a slower device.
+    static void setPreloadBudgetMs(double ms);
 
     // The loading bar's percentage after `framesDone` updates.
     static float progressPercent(int framesDone) { return (framesDone + 1) * 100.0f / kFrames; }

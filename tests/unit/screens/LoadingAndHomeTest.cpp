@@ -92,6 +92,19 @@ TEST_F(Loading, PicturesSkeletonsAndEffectsAreDecodedBeforeTheNextScene) {
     EXPECT_FALSE(audio->isEffectLoaded("sound/bgbird3.mp3"));        // the music streams
 }
 
+// A device too slow to decode everything in the loading frames still leaves them at the same
+// frame, with everything decoded, so a scripted replay meets the same screens.
+TEST_F(Loading, ASlowDeviceLeavesAtTheSameFrameWithEverythingDecoded) {
+    LayerLogo::setPreloadBudgetMs(0);  // one item a frame
+    start();
+    harness->step(119);
+    EXPECT_NE(running<LayerLogo>(), nullptr);
+    harness->step(2);
+    EXPECT_NE(running<LayerHome>(), nullptr);
+    EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey("enginegame/bg/bg_stage_3.jpg"), nullptr);
+    EXPECT_TRUE(engine::AudioEngine::getInstance()->isEffectLoaded("sound/good/countdown.mp3"));
+}
+
 TEST(AssetPreloaderSteps, EachStepRunsAtLeastOneItemAndStopsWhenAllAreDone) {
     int ran = 0;
     std::vector<AssetPreloader::Item> items(5, [&ran] { ++ran; });
