@@ -151,9 +151,10 @@ LayerMain::~LayerMain() {
 // the countdown) find this layer no longer current. A late callback may keep the layer alive
 // past the next main scene and past the pool itself, so the destructor touches neither.
 void LayerMain::onExit() {
+    // back to the pool with their timelines: a cleaned-up picture no longer changes its look
     for (auto& row : board_)
         for (ObjJewel* cell : row)
-            if (cell->picture()->getParent() == this) cell->picture()->removeFromParent();
+            if (cell->picture()->getParent() == this) cell->picture()->removeFromParentAndCleanup(false);
     for (auto& piece : tray)
         if (piece && piece->getParent() == this) piece = nullptr;
     if (gCurrent == this) gCurrent = nullptr;

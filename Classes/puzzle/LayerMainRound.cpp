@@ -59,7 +59,7 @@ void LayerMain::setBg() {
             const int x = static_cast<int>(uiData::engineStarX + c * uiData::engineSpaceH);
             const int y = static_cast<int>(uiData::engineStarY - r * uiData::engineSpaceW);
             cell->setXY(x, y);
-            if (cell->picture()->getParent()) cell->picture()->removeFromParent();
+            if (cell->picture()->getParent()) cell->picture()->removeFromParentAndCleanup(false);
         }
     }
     // the still board goes right under the cells

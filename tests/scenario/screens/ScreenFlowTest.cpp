@@ -5,6 +5,8 @@
 
 #include "../puzzle/PuzzleFixture.h"
 #include "app/FlowSelector.h"
+#include "puzzle/ObjJewel.h"
+#include "puzzle/PuzzleServices.h"
 #include "app/GameApp.h"
 #include "screens/LayerBase.h"
 #include "screens/LayerHome.h"
@@ -162,6 +164,25 @@ TEST_F(ScreenFlow, PauseToHomeAndBackKeepsTheRound) {
     EXPECT_EQ(uiData::curScore, score);
     EXPECT_EQ(boardIds(), board);
     EXPECT_EQ(trayShapes(), tray);
+
+    // the cells are the same pictures in the new scene: a piece laid there shows its look
+    ASSERT_TRUE(firstFit(s, r, c));
+    dragTo(s, r, c);
+    settle();
+    const std::vector<int> after = boardIds();
+    int laid = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == board[i]) continue;
+        ++laid;
+        ObjJewel* cell = layer->cellAt(static_cast<int>(i) / uiData::engineCol, static_cast<int>(i) % uiData::engineCol);
+        const CellPicture expected = createCellPicture();
+        ObjJewel::showLook(expected.timeline, cell->look());
+        ASSERT_FALSE(cell->picture()->getChildren().empty());
+        EXPECT_EQ(puzzle::services::imageOf(cell->picture()->getChildren()[0]),
+                  puzzle::services::imageOf(expected.node->getChildren()[0]))
+            << "cell " << i << " of look " << cell->look();
+    }
+    EXPECT_GT(laid, 0);
 }
 
 // The result screen queues the rate dialog for the end of its count-up; a player who leaves
