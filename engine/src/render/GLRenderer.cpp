@@ -290,8 +290,7 @@ void GLRenderer::drawTriangles(unsigned int texture, BlendFunc blend, const V2F_
         batch->indices.push_back(static_cast<uint16_t>(base + indices[i]));
     }
     if (batch->pieces.empty()) batch->bounds = area;
-    batch->bounds = {std::min(batch->bounds.l, area.l), std::min(batch->bounds.b, area.b),
-                     std::max(batch->bounds.r, area.r), std::max(batch->bounds.t, area.t)};
+    batch->bounds = batch->bounds.unionWith(area);
     if (batch->pieces.size() < kPiecesKept) batch->pieces.push_back(area);
     const bool plain = vertexCount == 4 && indexCount == 6 && isQuadIndices(indices);
     framePieces_.push_back({static_cast<int>(batch - batchPool_.data()), base, vertexCount, firstIndex,

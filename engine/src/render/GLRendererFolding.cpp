@@ -26,9 +26,7 @@ bool GLRenderer::isVeilColour(unsigned int texture, BlendFunc blend, const V2F_C
     for (V2F_C4B_T2F& v : solid) v.a = 255;
     const Area whole{std::min(q[0].x, q[3].x), std::min(q[0].y, q[3].y), std::max(q[0].x, q[3].x),
                      std::max(q[0].y, q[3].y)};
-    const Area opaque = opaquePartOf(texture, blend, solid);
-    return isPlainQuad(q) ? opaque.l <= whole.l && opaque.b <= whole.b && opaque.r >= whole.r && opaque.t >= whole.t
-                          : Texture2D::isOpaqueName(texture);
+    return isPlainQuad(q) ? opaquePartOf(texture, blend, solid).contains(whole) : Texture2D::isOpaqueName(texture);
 }
 
 // One that covers the whole screen.
@@ -104,10 +102,8 @@ bool GLRenderer::lightBelow(const Area& area, Area* lit) const {
     for (const Piece& p : framePieces_) {
         if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area)) continue;
         if (batchPool_[static_cast<size_t>(p.batch)].blend.dst != GL_ONE) continue;
-        const Area in{std::max(p.area.l, area.l), std::max(p.area.b, area.b), std::min(p.area.r, area.r),
-                      std::min(p.area.t, area.t)};
-        *lit = any ? Area{std::min(lit->l, in.l), std::min(lit->b, in.b), std::max(lit->r, in.r), std::max(lit->t, in.t)}
-                   : in;
+        const Area in = p.area.intersection(area);
+        *lit = any ? lit->unionWith(in) : in;
         any = true;
     }
     return any;
@@ -140,9 +136,8 @@ bool GLRenderer::foldAroundLight(const Area& area, const Area& lit, const V2F_C4
 
 bool GLRenderer::canFoldOver(const Area& area, const V2F_C4B_T2F& veil) const {
     if (!foldable(veil)) return false;
-    auto inside = [&](const Area& a) { return a.l >= area.l && a.r <= area.r && a.b >= area.b && a.t <= area.t; };
     for (const Piece& p : framePieces_) {
-        if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area) || inside(p.area)) continue;
+        if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area) || area.contains(p.area)) continue;
         if (!p.plainQuad || batchPool_[static_cast<size_t>(p.batch)].vertices.size() + 20 > 65535) return false;
     }
     return true;
@@ -160,12 +155,11 @@ bool GLRenderer::foldVeilOver(const Area& area, const V2F_C4B_T2F& veil) {
 }
 
 void GLRenderer::foldOver(const Area& area, const V2F_C4B_T2F& veil) {
-    auto inside = [&](const Area& a) { return a.l >= area.l && a.r <= area.r && a.b >= area.b && a.t <= area.t; };
     const size_t count = framePieces_.size();
     for (size_t i = 0; i < count; ++i) {
         const Piece& p = framePieces_[i];
         if (p.indexCount == 0 || p.stencil || !p.area.overlaps(area)) continue;
-        if (inside(p.area)) {
+        if (area.contains(p.area)) {
             foldInto(i, veil);
             continue;
         }

@@ -108,8 +108,7 @@ size_t GLRenderer::cutAround(size_t pieceIndex, const Area& cover, bool keepInsi
     V2F_C4B_T2F q[4];
     std::copy_n(batch.vertices.begin() + static_cast<std::ptrdiff_t>(whole.firstVertex), 4, q);
     const Area& a = whole.area;
-    const Area in{std::max(a.l, cover.l), std::max(a.b, cover.b), std::min(a.r, cover.r),
-                  std::min(a.t, cover.t)};
+    const Area in = a.intersection(cover);
     const Area parts[5] = {{a.l, a.b, a.r, in.b},   {a.l, in.t, a.r, a.t}, {a.l, in.b, in.l, in.t},
                            {in.r, in.b, a.r, in.t}, keepInside ? in : Area{0, 0, 0, 0}};
     static const uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};

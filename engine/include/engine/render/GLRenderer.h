@@ -10,6 +10,7 @@
 // over light added below it). A batch of only opaque texels is drawn without blending, which
 // then need not read the target. Clipping nodes use the stencil buffer, one bit per nesting level.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,13 @@ private:
     struct Area {
         float l, b, r, t;
         bool overlaps(const Area& o) const { return l < o.r && o.l < r && b < o.t && o.b < t; }
+        bool contains(const Area& o) const { return o.l >= l && o.r <= r && o.b >= b && o.t <= t; }
+        Area intersection(const Area& o) const {
+            return {std::max(l, o.l), std::max(b, o.b), std::min(r, o.r), std::min(t, o.t)};
+        }
+        Area unionWith(const Area& o) const {
+            return {std::min(l, o.l), std::min(b, o.b), std::max(r, o.r), std::max(t, o.t)};
+        }
     };
     // One recorded draw call: its state, its triangles and where its pieces lie.
     struct Batch {
